@@ -1,0 +1,43 @@
+// A host front-end: what supplies the virtual PC's time and input and shows its display.
+// One file per front-end: headless.cpp (virtual clock, scripted keys), window_sdl.cpp (real time).
+#pragma once
+
+#include <string>
+
+#include "machine/host/ticks.h"
+
+class virtual_pc;
+
+class front_end {
+  public:
+    virtual ~front_end() = default;
+    // Machine time since power-on.
+    virtual ticks now() const = 0;
+    // Lets machine time pass up to t, delivering input on the way. May switch the machine off.
+    virtual void run_until(ticks t) = 0;
+    // Lets machine time pass until a key has reached the keyboard buffer.
+    virtual void run_until_key() = 0;
+    // The program has just written a whole frame into display memory.
+    virtual void frame_shown() {}
+
+    // The machine this front-end drives; set by the machine itself.
+    void attach(virtual_pc& pc) { pc_ = &pc; }
+
+  protected:
+    virtual_pc* pc_ = nullptr;
+};
+
+// Thrown to switch the machine off: the window was closed, or a script ran out of time.
+struct power_off {
+    int status;
+};
+
+// Thrown when the program ends through DOS: the process exits with its return code.
+struct program_exit {
+    int code;
+};
+
+// Thrown when the host itself fails (a shot that cannot be written): says why, exits status 3.
+struct host_failure {
+    std::string what;
+};

@@ -1,0 +1,23 @@
+// The key words the BIOS read function (int 16h AH=00h) delivers on a US keyboard:
+// scan code high, character code low.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string_view>
+
+enum class modifier { none, shift, ctrl, alt };
+
+struct key_lookup {
+    bool known = false;            // the key name exists
+    std::optional<uint16_t> word;  // empty when the read function delivers nothing for it
+};
+
+// A key by name: one printable character as itself ("d", "D", "$"), or space, enter, esc, tab,
+// backspace, up, down, left, right, home, end, pgup, pgdn, ins, del, f1..f12; held with one
+// modifier or none.
+key_lookup look_up_key(std::string_view name, modifier held);
+
+// Parses "NAME", "shift+NAME", "ctrl+NAME" or "alt+NAME".
+key_lookup look_up_key(std::string_view spelled);

@@ -1,0 +1,115 @@
+// The desktop program: the demo on a virtual PC, in a window or headless on a virtual clock.
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "machine/host/front_end.h"
+#include "machine/host/headless.h"
+#include "machine/host/window.h"
+
+namespace {
+
+const char usage[] =
+    "usage: demo [--scale N] [--trace FILE]\n"
+    "       demo --headless --script FILE [--trace FILE]\n"
+    "\n"
+    "The mode 13h sprite demo on a virtual PC. Keys: a d w x move the sprite, c steps the\n"
+    "background colour, b returns to text mode and ends the program.\n"
+    "\n"
+    "  (no options)     run in a window in real time; closing the window switches the machine off\n"
+    "  --scale N        window scale, a whole factor from 1 to 16 (default 3, less if the screen\n"
+    "                   is smaller)\n"
+    "  --headless       run without a window on a virtual clock, as fast as the host allows\n"
+    "  --script FILE    headless input, one event a line; # starts a comment:\n"
+    "                     TIME key NAME       press a key (NAME: a printable character as\n"
+    "                                         itself, or space enter esc tab backspace up down\n"
+    "                                         left right home end pgup pgdn ins del f1..f12,\n"
+    "                                         optionally after shift+ ctrl+ or alt+)\n"
+    "                     TIME shot FILE.png  write what the display shows as an indexed PNG\n"
+    "                   TIME is milliseconds of machine time since power-on, never decreasing\n"
+    "  --trace FILE     write one line per machine event, machine time in microseconds first:\n"
+    "                   mode 13, mode 03, show, key 2064, wait 65535, exit 0\n"
+    "  --help           show this text\n"
+    "\n"
+    "Exit status: the program's return code; 124 when a script's run is still going 1 s of\n"
+    "machine time after its last event; 2 for a bad option or script, or no window to open;\n"
+    "3 when a shot or the trace cannot be written.\n";
+
+int bad_usage(const std::string& why) {
+    fprintf(stderr, "demo: %s (see demo --help)\n", why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool run_headless_mode = false;
+    const char* script_path = nullptr;
+    const char* trace_path = nullptr;
+    int scale = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            fputs(usage, stdout);
+            return 0;
+        } else if (arg == "--headless") {
+            run_headless_mode = true;
+        } else if (arg == "--script") {
+            if (!(script_path = value())) return bad_usage("--script needs a FILE");
+        } else if (arg == "--trace") {
+            if (!(trace_path = value())) return bad_usage("--trace needs a FILE");
+        } else if (arg == "--scale") {
+            const char* n = value();
+            char* end = nullptr;
+            const long s = n ? strtol(n, &end, 10) : 0;
+            if (!n || *end || s < 1 || s > 16)
+                return bad_usage("--scale needs a whole factor 1..16");
+            scale = static_cast<int>(s);
+        } else {
+            return bad_usage("unknown option '" + arg + "'");
+        }
+    }
+    if (run_headless_mode && !script_path) return bad_usage("--headless needs --script FILE");
+    if (!run_headless_mode && script_path) return bad_usage("--script runs only with --headless");
+
+    std::vector<script_event> events;
+    if (script_path) {
+        std::ifstream in(script_path, std::ios::binary);
+        if (!in) {
+            fprintf(stderr, "demo: %s: %s\n", script_path, strerror(errno));
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        parsed_script script = parse_script(text.str(), script_path);
+        if (!script.error.empty()) {
+            fprintf(stderr, "demo: %s\n", script.error.c_str());
+            return 2;
+        }
+        events = std::move(script.events);
+    }
+
+    FILE* trace = nullptr;
+    if (trace_path && !(trace = fopen(trace_path, "w"))) {
+        fprintf(stderr, "demo: %s: %s\n", trace_path, strerror(errno));
+        return 2;
+    }
+    int status;
+    try {
+        status = run_headless_mode ? run_headless(events, trace) : run_window(scale, trace);
+    } catch (const host_failure& failure) {
+        fprintf(stderr, "demo: %s: %s\n", failure.what.c_str(), strerror(errno));
+        status = 3;
+    }
+    if (trace && (ferror(trace) | fclose(trace)) && status != 3) {
+        fprintf(stderr, "demo: %s: %s\n", trace_path, strerror(errno));
+        status = 3;
+    }
+    return status;
+}

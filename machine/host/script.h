@@ -1,0 +1,32 @@
+// Headless scripts: keys pressed and screenshots taken at given machine times.
+//
+//   # comment                 blank lines and comments are ignored
+//   500 key d                 at 500 ms the key word of "d" enters the BIOS keyboard buffer
+//   500 key shift+right       NAME as key_words.h spells it, after shift+, ctrl+ or alt+
+//   750.5 shot frame.png      at 750.5 ms what the display shows is written as a PNG
+//
+// Times are milliseconds of machine time since power-on, never decreasing; events at the same
+// time happen in file order.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/host/ticks.h"
+
+struct script_event {
+    enum kind { key, shot } what;
+    ticks at;
+    std::optional<uint16_t> word;  // key: what the keyboard delivers (nothing for F11, F12)
+    std::string file;              // shot: where the PNG goes
+};
+
+struct parsed_script {
+    std::vector<script_event> events;
+    std::string error;  // "FILE:LINE: what is wrong" when the script is malformed
+};
+
+parsed_script parse_script(const std::string& text, const std::string& file_name);

@@ -1,0 +1,94 @@
+#include "machine/host/shot.h"
+
+#include <png.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <memory>
+
+#include "machine/pc.h"
+
+indexed_image capture(const vga& display) {
+    indexed_image image;
+    image.colors = display.colors();
+    if (display.mode() == mode_13h) {
+        image.width = 320;
+        image.height = 200;
+        image.pixels.assign(display.memory(), display.memory() + 64000);
+    } else {
+        // The program writes no text, so text mode shows a blank screen.
+        image.width = 640;
+        image.height = 400;
+        image.pixels.assign(640 * 400, 0);
+    }
+    return image;
+}
+
+namespace {
+
+struct file_closer {
+    void operator()(FILE* f) const { fclose(f); }
+};
+
+}  // namespace
+
+bool write_png(const indexed_image& image, const std::string& path) {
+    std::unique_ptr<FILE, file_closer> file(fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colors[256];
+    for (int i = 0; i < 256; ++i) {
+        colors[i] = {dac_to_8bit(image.colors[i].r), dac_to_8bit(image.colors[i].g),
+                     dac_to_8bit(image.colors[i].b)};
+    }
+    png_set_PLTE(png, info, colors, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, &image.pixels[static_cast<size_t>(y) * image.width]);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return fclose(file.release()) == 0;
+}
+
+bool read_png(const std::string& path, indexed_image& image) {
+    std::unique_ptr<FILE, file_closer> file(fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_read_info(png, info);
+    bool ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+              png_get_bit_depth(png, info) == 8;
+    if (ok) {
+        image.width = static_cast<int>(png_get_image_width(png, info));
+        image.height = static_cast<int>(png_get_image_height(png, info));
+        image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+        for (int y = 0; y < image.height; ++y) {
+            png_read_row(png, &image.pixels[static_cast<size_t>(y) * image.width], nullptr);
+        }
+        png_colorp colors = nullptr;
+        int count = 0;
+        png_get_PLTE(png, info, &colors, &count);
+        image.colors = {};
+        for (int i = 0; i < count && i < 256; ++i) {
+            image.colors[i] = {static_cast<uint8_t>(colors[i].red >> 2),
+                               static_cast<uint8_t>(colors[i].green >> 2),
+                               static_cast<uint8_t>(colors[i].blue >> 2)};
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}

@@ -1,0 +1,119 @@
+#include "machine/host/virtual_pc.h"
+
+#include <stdarg.h>
+
+#include "demo/demo.h"
+#include "machine/pc.h"
+
+virtual_pc* virtual_pc::current = nullptr;
+
+virtual_pc::virtual_pc(front_end& clock, FILE* trace) : front_(clock), trace_(trace) {
+    front_.attach(*this);
+}
+
+int virtual_pc::run() {
+    current = this;
+    int status;
+    try {
+        run_demo();
+    } catch (const program_exit& e) {
+        status = e.code;
+    } catch (const power_off& e) {
+        status = e.status;
+    } catch (...) {
+        current = nullptr;
+        throw;
+    }
+    current = nullptr;
+    return status;
+}
+
+void virtual_pc::log(const char* format, ...) {
+    if (!trace_) return;
+    fprintf(trace_, "%lld ", static_cast<long long>(to_us(front_.now())));
+    va_list args;
+    va_start(args, format);
+    vfprintf(trace_, format, args);
+    va_end(args);
+    fputc('\n', trace_);
+}
+
+void virtual_pc::set_mode(uint8_t mode) {
+    log("mode %02X", mode);
+    display.set_mode(mode);
+}
+
+void virtual_pc::teletype(char c) {
+    fputc(c, stdout);
+    fflush(stdout);
+}
+
+void virtual_pc::wait(uint32_t microseconds) {
+    log("wait %u", microseconds);
+    front_.run_until(front_.now() + microseconds * ticks_per_us);
+}
+
+bool virtual_pc::key_ready() {
+    front_.run_until(front_.now());  // let input that is due arrive
+    return !keys.empty();
+}
+
+uint16_t virtual_pc::key_read() {
+    while (keys.empty()) front_.run_until_key();
+    const uint16_t word = keys.pop();
+    log("key %04X", word);
+    return word;
+}
+
+uint8_t virtual_pc::read_port(uint16_t port) {
+    if (port != vga_status_port) return 0xFF;  // nothing else answers
+    // Reads of the status port are polls. A read before the bit can have changed since the
+    // last one would give the same answer, so time passes to the next edge instead of a core
+    // spinning through it.
+    // The read then sees the bit as it is just after that edge, even if a real-time host woke
+    // up late.
+    ticks at = front_.now();
+    const ticks edge = vga::next_edge(status_read_at_);
+    if (status_read_ && at < edge) {
+        front_.run_until(edge);
+        at = edge;
+    }
+    status_read_ = true;
+    status_read_at_ = at;
+    return vga::status_at(at);
+}
+
+void virtual_pc::copy_to_display(const void* src, uint32_t dwords) {
+    const uint32_t bytes = dwords * 4;
+    display.write_memory(0, static_cast<const uint8_t*>(src), bytes);
+    if (bytes >= 64000) {
+        log("show");
+        front_.frame_shown();
+    }
+}
+
+void virtual_pc::write_string(const char* text) {
+    for (const char* c = text; *c != '$'; ++c) fputc(*c, stdout);
+    fflush(stdout);
+}
+
+void virtual_pc::exit(uint8_t code) {
+    log("exit %u", code);
+    throw program_exit{code};
+}
+
+// machine/pc.h on the desktop: each service goes to the machine that is switched on.
+
+void bios_set_mode(uint8_t mode) { virtual_pc::current->set_mode(mode); }
+void bios_teletype(char c) { virtual_pc::current->teletype(c); }
+void bios_wait(uint16_t high, uint16_t low) {
+    virtual_pc::current->wait(static_cast<uint32_t>(high) << 16 | low);
+}
+bool bios_key_ready() { return virtual_pc::current->key_ready(); }
+uint16_t bios_key_read() { return virtual_pc::current->key_read(); }
+uint8_t inb(uint16_t port) { return virtual_pc::current->read_port(port); }
+void copy_to_display(const void* src, uint16_t dwords) {
+    virtual_pc::current->copy_to_display(src, dwords);
+}
+void dos_write_string(const char* text) { virtual_pc::current->write_string(text); }
+void dos_exit(uint8_t code) { virtual_pc::current->exit(code); }

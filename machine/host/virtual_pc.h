@@ -1,0 +1,48 @@
+// The virtual PC behind machine/pc.h on the desktop: BIOS keyboard buffer, VGA, BIOS wait and
+// DOS console and termination, all timed by one front-end's clock.
+#pragma once
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include "machine/host/front_end.h"
+#include "machine/host/keyboard_buffer.h"
+#include "machine/host/vga.h"
+
+class virtual_pc {
+  public:
+    // trace may be null; it gets one line per machine event, the machine time in us first.
+    virtual_pc(front_end& clock, FILE* trace);
+
+    // Switches the machine on and runs the program until it ends or the machine is switched
+    // off; returns the exit status. One machine runs at a time.
+    int run();
+
+    keyboard_buffer keys;
+    vga display;
+
+    // A key press reaches the BIOS; lost when the buffer is full.
+    void press_key(uint16_t word) { keys.push(word); }
+
+    // The services of machine/pc.h.
+    void set_mode(uint8_t mode);
+    void teletype(char c);
+    void wait(uint32_t microseconds);
+    bool key_ready();
+    uint16_t key_read();
+    uint8_t read_port(uint16_t port);
+    void copy_to_display(const void* src, uint32_t dwords);
+    void write_string(const char* text);
+    [[noreturn]] void exit(uint8_t code);
+
+    // The machine the services act on, while one is switched on.
+    static virtual_pc* current;
+
+  private:
+    void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    front_end& front_;
+    FILE* trace_;
+    bool status_read_ = false;  // has the status port been read yet, and when and with what
+    ticks status_read_at_ = 0;
+};

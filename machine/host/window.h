@@ -1,0 +1,8 @@
+// The window front-end: the display in an SDL2 window, scaled by a whole factor, running in
+// real time with keys from the host keyboard.
+#pragma once
+
+#include <stdio.h>
+
+// Runs the program in a window; returns the exit status (2 when no window can be opened).
+int run_window(int scale, FILE* trace);

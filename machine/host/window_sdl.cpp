@@ -1,0 +1,182 @@
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "machine/host/key_words.h"
+#include "machine/host/virtual_pc.h"
+#include "machine/host/window.h"
+#include "machine/pc.h"
+
+namespace {
+
+using host_clock = std::chrono::steady_clock;
+
+// The key word the BIOS would store for a host key press, if any.
+std::optional<uint16_t> key_word_for(const SDL_Keysym& key) {
+    modifier held = modifier::none;
+    if (key.mod & KMOD_ALT) {
+        held = modifier::alt;
+    } else if (key.mod & KMOD_CTRL) {
+        held = modifier::ctrl;
+    } else if (key.mod & KMOD_SHIFT) {
+        held = modifier::shift;
+    }
+    static constexpr struct {
+        SDL_Keycode sym;
+        const char* name;
+    } named[] = {
+        {SDLK_SPACE, "space"}, {SDLK_RETURN, "enter"},  {SDLK_KP_ENTER, "enter"},
+        {SDLK_ESCAPE, "esc"},  {SDLK_TAB, "tab"},       {SDLK_BACKSPACE, "backspace"},
+        {SDLK_UP, "up"},       {SDLK_DOWN, "down"},     {SDLK_LEFT, "left"},
+        {SDLK_RIGHT, "right"}, {SDLK_HOME, "home"},     {SDLK_END, "end"},
+        {SDLK_PAGEUP, "pgup"}, {SDLK_PAGEDOWN, "pgdn"}, {SDLK_INSERT, "ins"},
+        {SDLK_DELETE, "del"},  {SDLK_F1, "f1"},         {SDLK_F2, "f2"},
+        {SDLK_F3, "f3"},       {SDLK_F4, "f4"},         {SDLK_F5, "f5"},
+        {SDLK_F6, "f6"},       {SDLK_F7, "f7"},         {SDLK_F8, "f8"},
+        {SDLK_F9, "f9"},       {SDLK_F10, "f10"},       {SDLK_F11, "f11"},
+        {SDLK_F12, "f12"},
+    };
+    for (const auto& n : named) {
+        if (n.sym == key.sym) return look_up_key(n.name, held).word;
+    }
+    if (key.sym < 0x21 || key.sym > 0x7E) return {};
+    char c = static_cast<char>(key.sym);  // the key's label on the host's layout, unshifted
+    if ((key.mod & KMOD_CAPS) && held == modifier::none && c >= 'a' && c <= 'z') c -= 0x20;
+    return look_up_key(std::string_view(&c, 1), held).word;
+}
+
+class window : public front_end {
+  public:
+    window(SDL_Window* w, SDL_Renderer* r, SDL_Texture* t)
+        : window_(w), renderer_(r), texture_(t) {}
+    ~window() override {
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    ticks now() const override {
+        const int64_t ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(host_clock::now() - started_)
+                .count();
+        return ns / 1000 * ticks_per_us + ns % 1000 * ticks_per_us / 1000;
+    }
+
+    void run_until(ticks t) override {
+        for (;;) {
+            take_events();
+            const ticks left = t - now();
+            if (left <= 0) return;
+            SDL_Event event;
+            if (left >= ticks_per_ms) {
+                if (SDL_WaitEventTimeout(&event, static_cast<int>(left / ticks_per_ms))) {
+                    handle(event);
+                }
+            } else {
+                // Less than a millisecond to go: sleep it off precisely rather than spin.
+                std::this_thread::sleep_for(std::chrono::nanoseconds(left * 1000 / ticks_per_us));
+            }
+        }
+    }
+
+    void run_until_key() override {
+        while (pc_->keys.empty()) {
+            take_events();
+            SDL_Event event;
+            if (pc_->keys.empty() && SDL_WaitEvent(&event)) handle(event);
+        }
+    }
+
+    void frame_shown() override { stale_ = true; }
+
+  private:
+    void take_events() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        if (stale_) present();
+    }
+
+    void handle(const SDL_Event& event) {
+        if (event.type == SDL_QUIT) throw power_off{0};  // the program ends at once
+        if (event.type == SDL_KEYDOWN) {
+            if (const std::optional<uint16_t> word = key_word_for(event.key.keysym)) {
+                pc_->press_key(*word);
+            }
+        } else if (event.type == SDL_WINDOWEVENT) {
+            stale_ = true;
+        }
+    }
+
+    void present() {
+        stale_ = false;
+        const vga& display = pc_->display;
+        uint32_t* pixels;
+        int pitch;
+        if (SDL_LockTexture(texture_, nullptr, reinterpret_cast<void**>(&pixels), &pitch) != 0) {
+            return;
+        }
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                uint32_t argb = 0xFF000000u;  // text mode: the program writes none, so blank
+                if (display.mode() == mode_13h) {
+                    const rgb6& c = display.colors()[display.memory()[y * 320 + x]];
+                    argb |= static_cast<uint32_t>(dac_to_8bit(c.r)) << 16 |
+                            static_cast<uint32_t>(dac_to_8bit(c.g)) << 8 | dac_to_8bit(c.b);
+                }
+                pixels[y * (pitch / 4) + x] = argb;
+            }
+        }
+        SDL_UnlockTexture(texture_);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+    host_clock::time_point started_ = host_clock::now();
+    bool stale_ = true;
+};
+
+// The largest whole factor up to the one asked for at which the window fits the screen.
+int fitting_scale(int wanted) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+    int scale = wanted;
+    while (scale > 1 && (320 * scale > usable.w || 200 * scale > usable.h)) --scale;
+    return scale;
+}
+
+int cannot_open() {
+    fprintf(stderr,
+            "demo: cannot open a window (%s); without one, run: demo --headless --script FILE\n",
+            SDL_GetError());
+    SDL_Quit();
+    return 2;
+}
+
+}  // namespace
+
+int run_window(int scale, FILE* trace) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return cannot_open();
+    scale = fitting_scale(scale);
+    SDL_Window* w = SDL_CreateWindow("demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     320 * scale, 200 * scale, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    SDL_Texture* t =
+        r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200)
+          : nullptr;
+    if (!t) {
+        if (r) SDL_DestroyRenderer(r);
+        if (w) SDL_DestroyWindow(w);
+        return cannot_open();
+    }
+    SDL_RenderSetLogicalSize(r, 320, 200);
+    SDL_RenderSetIntegerScale(r, SDL_TRUE);
+
+    window front(w, r, t);
+    return virtual_pc(front, trace).run();
+}
