@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "demo: %s: %s\n", trace_path, strerror(errno));
         return 2;
     }
+    // In real time the trace is followed as it grows, so each line goes out as it is written.
+    if (trace && !run_headless_mode) setvbuf(trace, nullptr, _IOLBF, 0);
     int status;
     try {
         status = run_headless_mode ? run_headless(events, trace) : run_window(scale, trace);

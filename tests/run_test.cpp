@@ -1,0 +1,224 @@
+// Whole runs of the desktop program, headless, through its script interface.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "machine/host/shot.h"
+#include "machine/host/ticks.h"
+#include "tests/frames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct trace_line {
+    long long us;
+    std::string event;
+};
+
+struct run_result {
+    int status = -1;
+    std::vector<trace_line> trace;
+    std::string errors;
+    fs::path dir;
+
+    std::vector<long long> times_of(const std::string& event) const {
+        std::vector<long long> times;
+        for (const auto& l : trace) {
+            if (l.event == event) times.push_back(l.us);
+        }
+        return times;
+    }
+    indexed_image shot(const std::string& name) const {
+        indexed_image image;
+        EXPECT_TRUE(read_png((dir / name).string(), image)) << name;
+        return image;
+    }
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs build/demo with the given arguments in a fresh folder holding script.txt.
+run_result run(const std::string& script,
+               const std::string& args = "--headless --script script.txt --trace trace.txt") {
+    run_result r;
+    char dir_template[] = "/tmp/demo-run-XXXXXX";
+    r.dir = mkdtemp(dir_template);
+    std::ofstream(r.dir / "script.txt") << script;
+    const std::string command =
+        "cd " + r.dir.string() + " && " DEMO_BINARY " " + args + " 2>errors.txt";
+    const int raw = system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.errors = slurp(r.dir / "errors.txt");
+    std::istringstream lines(slurp(r.dir / "trace.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        trace_line t;
+        std::istringstream words(line);
+        words >> t.us;
+        std::getline(words >> std::ws, t.event);
+        r.trace.push_back(t);
+    }
+    return r;
+}
+
+// The retrace of frame k begins at line 412 of that frame.
+long long retrace_us(long long frame) {
+    return (frame * ticks_per_frame + retrace_first_line * ticks_per_line) / ticks_per_us;
+}
+
+void expect_frame(const indexed_image& shot, uint8_t background, long x, long y) {
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 200);
+    const auto diff = first_difference(expected_frame(background, x, y), shot.pixels.data());
+    EXPECT_EQ(diff, std::make_pair(-1, -1))
+        << "frame differs from background " << int(background) << ", sprite (" << x << ", " << y
+        << ") at (column, row)";
+}
+
+}  // namespace
+
+TEST(run, idle_frames_and_pace) {
+    const run_result r = run("100 shot a.png\n1000 shot b.png\n");
+    EXPECT_EQ(r.status, 124) << "switched off 1 s after the last event";
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(r.trace.front().us, 0);
+    EXPECT_EQ(r.trace.front().event, "mode 13");
+    // One pass is five frames: each frame is shown at the start of every fifth retrace.
+    const auto shows = r.times_of("show");
+    ASSERT_EQ(shows.size(), 28u) << "passes in 2 s of machine time";
+    for (size_t k = 0; k < shows.size(); ++k) EXPECT_EQ(shows[k], retrace_us(5 * k)) << k;
+    const auto waits = r.times_of("wait 65535");
+    EXPECT_EQ(waits, shows) << "each pass waits 65,535 us right after showing its frame";
+    EXPECT_TRUE(r.times_of("key").empty());
+    expect_frame(r.shot("a.png"), 0, 10, 10);
+    expect_frame(r.shot("b.png"), 0, 10, 10);
+    const indexed_image a = r.shot("a.png");
+    EXPECT_EQ(a.colors[4].r, 0x2A) << "the PNG carries the default palette";
+    EXPECT_EQ(a.colors[15].b, 0x3F);
+}
+
+TEST(run, keys_move_and_recolour_the_next_frame) {
+    // Keys one pass apart, each frame shot in the middle of the pass that shows it.
+    const struct {
+        const char* keys;
+        uint8_t background;
+        long x, y;
+    } cases[] = {
+        {"d", 0, 11, 10},
+        {"a", 0, 9, 10},
+        {"w", 0, 10, 9},
+        {"x", 0, 10, 11},
+        {"c", 1, 10, 10},
+        {"ccc", 3, 10, 10},
+        {"dddx", 0, 13, 11},
+        {"aaaaaaaaaaa", 0, -1, 10},  // the first column one row up at the right edge
+        {"wwwwwwwwwww", 0, 10, -1},  // the top row leaves the frame
+        {"D", 0, 10, 10},
+    };
+    for (const auto& c : cases) {
+        std::string script;
+        long at = 150;
+        for (const char* k = c.keys; *k; ++k, at += 100) {
+            script += std::to_string(at) + " key " + *k + "\n";
+        }
+        script += std::to_string(at + 50) + " shot end.png\n";
+        const run_result r = run(script);
+        EXPECT_EQ(r.status, 124) << c.keys;
+        expect_frame(r.shot("end.png"), c.background, c.x, c.y);
+    }
+}
+
+TEST(run, the_newest_key_of_a_pass_wins) {
+    // All keys land within one pass: only the last one acts, the others are read and lost.
+    const run_result r =
+        run("100 key d\n101 key d\n102 key a\n250 shot one.png\n"
+            "300 key b\n301 key d\n450 shot two.png\n");
+    EXPECT_EQ(r.status, 124) << "the b was followed by a d, so the demo goes on";
+    expect_frame(r.shot("one.png"), 0, 9, 10);
+    expect_frame(r.shot("two.png"), 0, 10, 10);
+    EXPECT_EQ(r.times_of("key 2064").size(), 3u);
+    EXPECT_EQ(r.times_of("key 1E61").size(), 1u);
+    EXPECT_EQ(r.times_of("key 3062").size(), 1u);
+    // Keys are taken once a pass, as its wait ends.
+    const auto waits = r.times_of("wait 65535");
+    for (const auto& l : r.trace) {
+        if (l.event.rfind("key ", 0) != 0) continue;
+        EXPECT_NE(std::find(waits.begin(), waits.end(), l.us - 65535), waits.end()) << l.us;
+    }
+}
+
+TEST(run, b_returns_to_text_mode_and_exits_0) {
+    const run_result r = run("100 key c\n200 key d\n300 key b\n");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_GE(r.trace.size(), 3u);
+    const size_t n = r.trace.size();
+    EXPECT_EQ(r.trace[n - 3].event, "key 3062");
+    EXPECT_EQ(r.trace[n - 2].event, "mode 03") << "no frame after the b";
+    EXPECT_EQ(r.trace[n - 1].event, "exit 0");
+    EXPECT_EQ(r.trace[n - 1].us, r.trace[n - 3].us);
+    EXPECT_EQ(r.errors, "");
+}
+
+TEST(run, events_after_the_end_never_happen) {
+    // The "b" acts at the key sample of the second pass (150 ms); the run ends there. A shot
+    // before the first frame shows mode 13h as the mode set left it: cleared to 0.
+    const run_result r = run("0 shot first.png\n100 key b\n200 shot never.png\n");
+    EXPECT_EQ(r.status, 0);
+    const indexed_image first = r.shot("first.png");
+    ASSERT_EQ(first.width, 320);
+    EXPECT_EQ(std::count(first.pixels.begin(), first.pixels.end(), 0), 64000);
+    EXPECT_FALSE(fs::exists(r.dir / "never.png"));
+    EXPECT_EQ(r.trace.back().us, retrace_us(5) + 65535);
+}
+
+TEST(run, bad_options_and_scripts_run_nothing) {
+    const struct {
+        const char* script;
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"100 key d\n200 key qq\n", "--headless --script script.txt --trace trace.txt",
+         "demo: script.txt:2: unknown key 'qq'\n"},
+        {"", "--headless --trace trace.txt",
+         "demo: --headless needs --script FILE (see demo --help)\n"},
+        {"", "--headless --script missing.txt --trace trace.txt",
+         "demo: missing.txt: No such file or directory\n"},
+        {"", "--frobnicate", "demo: unknown option '--frobnicate' (see demo --help)\n"},
+        {"", "--scale 0", "demo: --scale needs a whole factor 1..16 (see demo --help)\n"},
+        {"", "--script script.txt", "demo: --script runs only with --headless (see demo --help)\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.script, c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.errors, c.error) << c.args;
+        EXPECT_FALSE(fs::exists(r.dir / "trace.txt")) << "nothing ran: " << c.args;
+    }
+}
+
+TEST(run, a_shot_that_cannot_be_written_is_an_error) {
+    const run_result r = run("100 shot no/such/folder/x.png\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.errors, "demo: cannot write no/such/folder/x.png: No such file or directory\n");
+}
+
+TEST(run, help_documents_the_interface) {
+    const run_result r = run("", "--help >help.txt");
+    EXPECT_EQ(r.status, 0);
+    const std::string help = slurp(r.dir / "help.txt");
+    for (const char* word :
+         {"--headless", "--script", "--trace", "--scale", "key NAME", "shot FILE.png", "124"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+}

@@ -1,0 +1,54 @@
+#include "machine/host/script.h"
+
+#include <gtest/gtest.h>
+
+TEST(parse_script, events_in_order_with_comments) {
+    const parsed_script s = parse_script(
+        "# a run\n"
+        "\n"
+        "  100 key d   # right\n"
+        "100 key #\n"
+        "250.5 shot out/frame.png\n"
+        "250.5 key shift+right\n"
+        "300 key f11\n"
+        "0300.250 key $\n",
+        "run.txt");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.events.size(), 6u);
+    EXPECT_EQ(s.events[0].at, 100 * ticks_per_ms);
+    EXPECT_EQ(s.events[0].word, 0x2064);
+    EXPECT_EQ(s.events[1].word, 0x0423) << "a lone # after key is the # key";
+    EXPECT_EQ(s.events[2].what, script_event::shot);
+    EXPECT_EQ(s.events[2].at, 250 * ticks_per_ms + 500 * ticks_per_us);
+    EXPECT_EQ(s.events[2].file, "out/frame.png");
+    EXPECT_EQ(s.events[3].word, 0x4D00);
+    EXPECT_EQ(s.events[4].what, script_event::key);
+    EXPECT_FALSE(s.events[4].word.has_value()) << "F11 is a key the read function never sees";
+    EXPECT_EQ(s.events[5].at, 300 * ticks_per_ms + 250 * ticks_per_us);
+}
+
+TEST(parse_script, malformed_lines_are_named) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"100 key d\n200 jump d\n", "s.txt:2: unknown event 'jump' (key or shot)"},
+        {"100 key dd\n", "s.txt:1: unknown key 'dd'"},
+        {"100 key\n", "s.txt:1: expected TIME key NAME or TIME shot FILE.png"},
+        {"100 key d e\n", "s.txt:1: expected TIME key NAME or TIME shot FILE.png"},
+        {"-5 key d\n", "s.txt:1: bad time '-5' (milliseconds, such as 250 or 250.5)"},
+        {"1.2345 key d\n", "s.txt:1: bad time '1.2345' (milliseconds, such as 250 or 250.5)"},
+        {"5. key d\n", "s.txt:1: bad time '5.' (milliseconds, such as 250 or 250.5)"},
+        {"99999999999999 key d\n",
+         "s.txt:1: bad time '99999999999999' (milliseconds, such as 250 or 250.5)"},
+        {"200 key d\n\n# later\n100 key a\n",
+         "s.txt:4: time 100 is earlier than the event before it"},
+        {"100 shot frame.gif\n", "s.txt:1: a shot is written as FILE.png"},
+        {"100 shot .png\n", "s.txt:1: a shot is written as FILE.png"},
+    };
+    for (const auto& c : cases) {
+        const parsed_script s = parse_script(c.text, "s.txt");
+        EXPECT_EQ(s.error, c.error) << c.text;
+        EXPECT_TRUE(s.events.empty()) << c.text;
+    }
+}

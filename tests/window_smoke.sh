@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The window front-end for real, under Xvfb: the window opens at 3x, shows the start frame,
+# takes typed keys, and "b" ends the program with status 0. Also: with no display, one line
+# on stderr and status 2.
+set -euo pipefail
+demo=$1
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "window smoke: $*" >&2; exit 1; }
+
+# No display at all.
+set +e
+DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$demo" 2>"$work/err"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "no display: status $status, expected 2"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: expected one line, got: $(cat "$work/err")"
+grep -q -- '--headless --script' "$work/err" || fail "no display: the headless way is not named"
+
+# Xvfb picks a free display and writes its number to the pipe, which stays open while it runs.
+exec 3> >(cat >"$work/display")
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+export SDL_VIDEODRIVER=x11
+
+"$demo" --trace "$work/trace" &
+demo_pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^demo$' | head -1) || fail "no window appeared"
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 960x600 ] || fail "window is $geometry, expected 960x600"
+
+wait_for_trace() {  # PATTERN: until the trace has a line matching it
+    for _ in $(seq 200); do grep -q "$1" "$work/trace" 2>/dev/null && return 0; sleep 0.05; done
+    fail "the trace never showed '$1'"
+}
+# Colour of a window pixel at (x, y), as the window shows it.
+pixel() {
+    import -window "$wid" -depth 8 "$work/shot.png"
+    convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:
+}
+
+wait_for_trace ' show$'
+sleep 0.3  # presented on the next blocking call, well within a pass
+# Sprite row 3 is light grey (7) from column 10; the pixel left of it is the black background.
+[ "$(pixel $((10 * 3 + 1)) $((13 * 3 + 1)))" = "srgb(170,170,170)" ] || fail "no sprite at (10, 13)"
+[ "$(pixel $((9 * 3 + 1)) $((13 * 3 + 1)))" = "srgb(0,0,0)" ] || fail "background not black"
+
+xdotool windowfocus --sync "$wid"
+xdotool key --window "$wid" c
+wait_for_trace ' key 2E63$'
+sleep 0.4
+[ "$(pixel 1 1)" = "srgb(0,0,170)" ] || fail "background did not step to colour 1: $(pixel 1 1)"
+
+xdotool key --window "$wid" b
+wait "$demo_pid" && status=0 || status=$?
+[ "$status" -eq 0 ] || fail "status $status after b, expected 0"
+tail -2 "$work/trace" | cut -d' ' -f2- | tr '\n' ',' | grep -qx 'mode 03,exit 0,' ||
+    fail "trace does not end in mode 03, exit 0"
+echo "window smoke: ok"
