@@ -1,5 +1,3 @@
-#include <string.h>
-
 #include "screen/screen.h"
 
 // Row by row, top row first. Index 0 is black here, not transparent.
@@ -18,7 +16,7 @@ void draw_sprite(int16_t x, int16_t y) {
     const uint8_t* row = sprite_image;
     for (uint16_t r = 0; r < sprite_height; ++r) {
         if (at <= screen_bytes - sprite_width) {
-            memcpy(&back_buffer[at], row, sprite_width);
+            __builtin_memcpy(&back_buffer[at], row, sprite_width);
         } else {
             // The row leaves the buffer, or wraps round the 16-bit index: keep what lands inside.
             for (uint16_t c = 0; c < sprite_width; ++c) {

@@ -3,7 +3,7 @@
 # takes typed keys, and "b" ends the program with status 0. Also: with no display, one line
 # on stderr and status 2.
 set -euo pipefail
-demo=$1
+demo=$(realpath "$1")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "window smoke: $*" >&2; exit 1; }

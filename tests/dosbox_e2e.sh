@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# DEMO.COM in DOSBox against the desktop build: the same keys must give the same frames, pixel
+# for pixel in palette indices; "b" must leave 80 x 25 text mode and return code 0.
+#   dosbox_e2e.sh DEMO.COM build/demo frame_diff
+set -euo pipefail
+com=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+fail() { echo "dosbox e2e: $*" >&2; exit 1; }
+
+# The keys, one at a time, and the key as xdotool names it. "D" must change nothing.
+keys=(d x c a w D c d)
+xkey() { [ "$1" = D ] && echo shift+d || echo "$1"; }
+
+# Expected frames from the desktop build: each key 200 ms apart, each frame shot 150 ms after
+# its key, when the pass that acts on the key has shown it.
+mkdir "$work/want" "$work/c" "$work/capture"
+{
+    echo "50 shot want/0.png"
+    for i in "${!keys[@]}"; do
+        echo "$((200 * i + 100)) key ${keys[$i]}"
+        echo "$((200 * i + 250)) shot want/$((i + 1)).png"
+    done
+} >"$work/script.txt"
+(cd "$work" && "$demo" --headless --script script.txt) && status=0 || status=$?
+[ "$status" -eq 124 ] || fail "headless run ended with $status"
+
+cp "$com" "$work/c/DEMO.COM"
+cat >"$work/dosbox.conf" <<CONF
+[sdl]
+fullscreen=false
+output=surface
+[dosbox]
+machine=svga_s3
+captures=$work/capture
+[render]
+frameskip=0
+aspect=false
+scaler=none
+[cpu]
+core=normal
+cycles=fixed 10000
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+mount c $work/c
+c:
+DEMO.COM
+if errorlevel 1 goto failed
+echo 0 > RC.TXT
+goto done
+:failed
+echo failed > RC.TXT
+:done
+pause
+exit
+CONF
+
+exec 3> >(cat >"$work/display")
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+# Without this SDL may fall back to drawing in the terminal and still exit 0.
+export SDL_VIDEODRIVER=x11
+
+(cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
+dosbox_pid=$!
+wid=$(timeout 30 xdotool search --sync --class dosbox | head -1) || fail "no DOSBox window"
+xdotool windowfocus --sync "$wid"
+
+# Takes a DOSBox capture (Ctrl+F5, the raw frame as an indexed PNG) until one shows the
+# expected frame; keys within one pass would merge, so each key waits for its frame.
+captured=0
+wait_for_frame() {
+    local want=$1 deadline=$((SECONDS + 20)) shot diff=""
+    while [ $SECONDS -lt $deadline ]; do
+        xdotool key ctrl+F5
+        for _ in $(seq 50); do
+            [ "$(ls "$work/capture" | wc -l)" -gt "$captured" ] && break
+            sleep 0.1
+        done
+        shot=$(ls -t "$work/capture"/*.png 2>/dev/null | head -1 || true)
+        captured=$(ls "$work/capture" | wc -l)
+        [ -n "$shot" ] || continue
+        sleep 0.2  # let DOSBox finish writing it
+        diff=$("$frame_diff" "$shot" "$want" 2>&1) && return 0
+        sleep 0.2
+    done
+    fail "DOSBox never showed $(basename "$want"): $diff"
+}
+
+wait_for_frame "$work/want/0.png"
+for i in "${!keys[@]}"; do
+    xdotool key "$(xkey "${keys[$i]}")"
+    wait_for_frame "$work/want/$((i + 1)).png"
+done
+echo "dosbox e2e: $((${#keys[@]} + 1)) frames match the desktop build"
+
+xdotool key b
+for _ in $(seq 100); do [ -f "$work/c/RC.TXT" ] && break; sleep 0.1; done
+[ -f "$work/c/RC.TXT" ] || fail "the program did not end after b"
+[ "$(tr -d '\r\n ' <"$work/c/RC.TXT")" = 0 ] || fail "return code was not 0: $(cat "$work/c/RC.TXT")"
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 640x400 ] || fail "after b the window is $geometry, not 80 x 25 text mode (640x400)"
+echo "dosbox e2e: b gives text mode and return code 0"
+
+xdotool key space  # past the pause; DOSBox exits
+wait "$dosbox_pid" || true
