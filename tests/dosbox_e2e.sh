@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # DEMO.COM in DOSBox against the desktop build: the same keys must give the same frames, pixel
-# for pixel in palette indices; "b" must leave 80 x 25 text mode and return code 0.
-#   dosbox_e2e.sh DEMO.COM build/demo frame_diff
+# for pixel in palette indices; "b" must leave 80 x 25 text mode and return code 0. First, run
+# with too little memory (through SQUEEZE.COM), it must say so and end with return code 1.
+#   dosbox_e2e.sh DEMO.COM SQUEEZE.COM build/demo frame_diff
 set -euo pipefail
-com=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
+com=$(realpath "$1") squeeze=$(realpath "$2") demo=$(realpath "$3") frame_diff=$(realpath "$4")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 fail() { echo "dosbox e2e: $*" >&2; exit 1; }
@@ -26,6 +27,7 @@ mkdir "$work/want" "$work/c" "$work/capture"
 [ "$status" -eq 124 ] || fail "headless run ended with $status"
 
 cp "$com" "$work/c/DEMO.COM"
+cp "$squeeze" "$work/c/SQUEEZE.COM"
 cat >"$work/dosbox.conf" <<CONF
 [sdl]
 fullscreen=false
@@ -47,6 +49,17 @@ pcspeaker=false
 [autoexec]
 mount c $work/c
 c:
+SQUEEZE.COM > SHORT.TXT
+if errorlevel 2 goto short_other
+if errorlevel 1 goto short_one
+echo 0 > SHORTRC.TXT
+goto run
+:short_other
+echo other > SHORTRC.TXT
+goto run
+:short_one
+echo 1 > SHORTRC.TXT
+:run
 DEMO.COM
 if errorlevel 1 goto failed
 echo 0 > RC.TXT
@@ -93,6 +106,12 @@ wait_for_frame() {
 }
 
 wait_for_frame "$work/want/0.png"
+# The first frame is up, so the run with too little memory is over.
+[ "$(tr -d '\r\n ' <"$work/c/SHORTRC.TXT")" = 1 ] ||
+    fail "with too little memory the return code was $(cat "$work/c/SHORTRC.TXT"), not 1"
+grep -q "Not enough memory" "$work/c/SHORT.TXT" ||
+    fail "with too little memory it said: $(cat "$work/c/SHORT.TXT")"
+echo "dosbox e2e: with too little memory it says so and returns 1"
 for i in "${!keys[@]}"; do
     xdotool key "$(xkey "${keys[$i]}")"
     wait_for_frame "$work/want/$((i + 1)).png"
