@@ -159,6 +159,21 @@ TEST(run, the_newest_key_of_a_pass_wins) {
     }
 }
 
+TEST(run, a_flood_of_keys_in_one_pass_keeps_the_fifteenth) {
+    // Twenty keys within one pass: the BIOS buffer holds fifteen and drops the rest, so the
+    // fifteenth ("a") is the newest the loop sees and the five "c" after it never arrive.
+    std::string script;
+    for (int i = 0; i < 20; ++i) {
+        script += std::to_string(100 + i) + " key " + (i < 14 ? "d" : i == 14 ? "a" : "c") + "\n";
+    }
+    script += "300 shot end.png\n";
+    const run_result r = run(script);
+    expect_frame(r.shot("end.png"), 0, 9, 10);
+    EXPECT_EQ(r.times_of("key 2064").size(), 14u);
+    EXPECT_EQ(r.times_of("key 1E61").size(), 1u);
+    EXPECT_TRUE(r.times_of("key 2E63").empty());
+}
+
 TEST(run, b_returns_to_text_mode_and_exits_0) {
     const run_result r = run("100 key c\n200 key d\n300 key b\n");
     EXPECT_EQ(r.status, 0);

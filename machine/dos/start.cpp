@@ -20,7 +20,7 @@ namespace {
 // 64 KiB, in paragraphs: the image, back buffer and stack use the whole segment.
 constexpr uint16_t segment_paragraphs = 0x1000;
 
-const char short_memory_text[] = "Not enough memory: the demo needs 64 KiB.\r\n$";
+const char short_memory_text[] = "Not enough memory.\r\n$";
 
 }  // namespace
 
