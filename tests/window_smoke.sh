@@ -40,18 +40,26 @@ pixel() {
     import -window "$wid" -depth 8 "$work/shot.png"
     convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:
 }
+# X Y COLOUR WHAT: until the window shows that colour there (a frame is presented within a pass).
+expect_pixel() {
+    local got
+    for _ in $(seq 50); do
+        got=$(pixel "$1" "$2")
+        [ "$got" = "$3" ] && return 0
+        sleep 0.1
+    done
+    fail "$4: pixel ($1, $2) is $got, expected $3"
+}
 
 wait_for_trace ' show$'
-sleep 0.3  # presented on the next blocking call, well within a pass
 # Sprite row 3 is light grey (7) from column 10; the pixel left of it is the black background.
-[ "$(pixel $((10 * 3 + 1)) $((13 * 3 + 1)))" = "srgb(170,170,170)" ] || fail "no sprite at (10, 13)"
-[ "$(pixel $((9 * 3 + 1)) $((13 * 3 + 1)))" = "srgb(0,0,0)" ] || fail "background not black"
+expect_pixel $((10 * 3 + 1)) $((13 * 3 + 1)) "srgb(170,170,170)" "no sprite at (10, 13)"
+expect_pixel $((9 * 3 + 1)) $((13 * 3 + 1)) "srgb(0,0,0)" "background not black"
 
 xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" c
 wait_for_trace ' key 2E63$'
-sleep 0.4
-[ "$(pixel 1 1)" = "srgb(0,0,170)" ] || fail "background did not step to colour 1: $(pixel 1 1)"
+expect_pixel 1 1 "srgb(0,0,170)" "background did not step to colour 1"
 
 xdotool key --window "$wid" b
 wait "$demo_pid" && status=0 || status=$?

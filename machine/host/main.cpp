@@ -36,9 +36,9 @@ const char usage[] =
     "                   mode 13, mode 03, show, key 2064, wait 65535, exit 0\n"
     "  --help           show this text\n"
     "\n"
-    "Exit status: the program's return code; 124 when a script's run is still going 1 s of\n"
-    "machine time after its last event; 2 for a bad option or script, or no window to open;\n"
-    "3 when a shot or the trace cannot be written.\n";
+    "Exit status: the program's return code; 0 when the window is closed; 124 when a script's\n"
+    "run is still going 1 s of machine time after its last event; 2 for a bad option or script,\n"
+    "or no window to open; 3 when a shot or the trace cannot be written.\n";
 
 int bad_usage(const std::string& why) {
     fprintf(stderr, "demo: %s (see demo --help)\n", why.c_str());
