@@ -37,7 +37,8 @@ struct program_exit {
     int code;
 };
 
-// Thrown when the host itself fails (a shot that cannot be written): says why, exits status 3.
+// Thrown when the host itself fails (a shot that cannot be written): what went wrong, for one
+// line on stderr; the process exits with status 3.
 struct host_failure {
     std::string what;
 };

@@ -1,6 +1,8 @@
 #include "machine/host/headless.h"
 
+#include <errno.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "machine/host/shot.h"
 #include "machine/host/virtual_pc.h"
@@ -13,7 +15,7 @@ void headless::fire(const script_event& event) {
     if (event.what == script_event::key) {
         if (event.word) pc_->press_key(*event.word);
     } else if (!write_png(capture(pc_->display), event.file)) {
-        throw host_failure{"cannot write " + event.file};
+        throw host_failure{"cannot write " + event.file + ": " + strerror(errno)};
     }
 }
 

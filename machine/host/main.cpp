@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     try {
         status = run_headless_mode ? run_headless(events, trace) : run_window(scale, trace);
     } catch (const host_failure& failure) {
-        fprintf(stderr, "demo: %s: %s\n", failure.what.c_str(), strerror(errno));
+        fprintf(stderr, "demo: %s\n", failure.what.c_str());
         status = 3;
     }
     if (trace && (ferror(trace) | fclose(trace)) && status != 3) {

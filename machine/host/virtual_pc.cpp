@@ -12,20 +12,17 @@ virtual_pc::virtual_pc(front_end& clock, FILE* trace) : front_(clock), trace_(tr
 }
 
 int virtual_pc::run() {
-    current = this;
-    int status;
+    struct switched_on {
+        explicit switched_on(virtual_pc* pc) { current = pc; }
+        ~switched_on() { current = nullptr; }
+    } on(this);
     try {
         run_demo();
     } catch (const program_exit& e) {
-        status = e.code;
+        return e.code;
     } catch (const power_off& e) {
-        status = e.status;
-    } catch (...) {
-        current = nullptr;
-        throw;
+        return e.status;
     }
-    current = nullptr;
-    return status;
 }
 
 void virtual_pc::log(const char* format, ...) {
@@ -69,9 +66,8 @@ uint8_t virtual_pc::read_port(uint16_t port) {
     if (port != vga_status_port) return 0xFF;  // nothing else answers
     // Reads of the status port are polls. A read before the bit can have changed since the
     // last one would give the same answer, so time passes to the next edge instead of a core
-    // spinning through it.
-    // The read then sees the bit as it is just after that edge, even if a real-time host woke
-    // up late.
+    // spinning through it; the read then sees the bit as it is just after that edge, even if a
+    // real-time host woke up late.
     ticks at = front_.now();
     const ticks edge = vga::next_edge(status_read_at_);
     if (status_read_ && at < edge) {

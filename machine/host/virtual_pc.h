@@ -43,6 +43,6 @@ class virtual_pc {
 
     front_end& front_;
     FILE* trace_;
-    bool status_read_ = false;  // has the status port been read yet, and when and with what
+    bool status_read_ = false;  // has the status port been read yet, and when
     ticks status_read_at_ = 0;
 };
