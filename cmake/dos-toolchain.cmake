@@ -11,6 +11,6 @@ set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -Os -ffreestanding -fno-pic -fno-pie -fno-asynchronous-unwind-tables \
 -fno-stack-protector -nostdlib -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-common \
 -mregparm=3 -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections \
--fno-tree-loop-distribute-patterns -fomit-frame-pointer -flto")
+-fno-tree-loop-distribute-patterns -fomit-frame-pointer -malign-data=abi -flto")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -flto -Os -nostdlib -static -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments")
 set(CMAKE_BUILD_TYPE "" CACHE STRING "" FORCE)

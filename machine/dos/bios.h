@@ -9,12 +9,13 @@ struct regs {
 };
 
 // int n with ax..dx from r; afterwards r holds what the handler left in them, and the result is
-// the zero flag it returned. A real BIOS may change any register it likes, so si and di are
-// named as changed, and bp and es, which the compiler may be using, are saved around the call.
+// the zero flag it returned. A real BIOS may change any register it likes, 32-bit halves
+// included, so esi and edi are named as changed, and ebp and es, which the compiler may be
+// using, are saved around the call.
 template <uint8_t n>
 inline bool intcall(regs& r) {
     bool zero;
-    asm volatile("pushw %%bp; pushw %%es; int %[n]; popw %%es; popw %%bp"
+    asm volatile("pushl %%ebp; pushw %%es; int %[n]; popw %%es; popl %%ebp"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccz"(zero)
                  : [n] "i"(n)
                  : "si", "di", "memory");
