@@ -122,7 +122,12 @@ xdotool key b
 for _ in $(seq 100); do [ -f "$work/c/RC.TXT" ] && break; sleep 0.1; done
 [ -f "$work/c/RC.TXT" ] || fail "the program did not end after b"
 [ "$(tr -d '\r\n ' <"$work/c/RC.TXT")" = 0 ] || fail "return code was not 0: $(cat "$work/c/RC.TXT")"
-geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+# DOSBox resizes its window for the new mode when it next draws a frame.
+for _ in $(seq 100); do
+    geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+    [ "$geometry" = 640x400 ] && break
+    sleep 0.1
+done
 [ "$geometry" = 640x400 ] || fail "after b the window is $geometry, not 80 x 25 text mode (640x400)"
 echo "dosbox e2e: b gives text mode and return code 0"
 
