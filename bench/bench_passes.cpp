@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "demo/demo.h"
 #include "machine/host/headless.h"
 #include "machine/host/script.h"
 #include "machine/host/ticks.h"
@@ -11,10 +12,10 @@ int main(int argc, char** argv) {
     // A pass lasts exactly five frames of machine time; run this many of them, then press "b".
     const long passes = argc > 1 ? atol(argv[1]) : 200000;
     const ticks pass = 5 * ticks_per_frame;
-    std::vector<script_event> events = {{script_event::key, passes * pass, 0x3062, {}}};
+    std::vector<script_event> events = {{script_event::key, passes * pass, 0x3062, {}, 1}};
 
     const auto start = std::chrono::steady_clock::now();
-    const int status = run_headless(events, nullptr);
+    const int status = run_headless(run_demo, events, nullptr);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -9,9 +9,13 @@
 // BIOS video, int 10h AH=00h: set a video mode (13h: 320 x 200 x 256, 03h: 80 x 25 text).
 void bios_set_mode(uint8_t mode);
 
-// BIOS video, int 10h AH=0Eh: teletype one character at the cursor, with the current page and
-// colour.
-void bios_teletype(char c);
+// BIOS video, int 10h AH=0Eh: teletype one character at the cursor of a display page and move
+// the cursor on; CR, LF, backspace and bell act, the rest are drawn (in graphics modes in the
+// given colour).
+void bios_teletype(char c, uint8_t page, uint8_t color);
+
+// BIOS video, int 10h AH=0Fh: the active display page.
+uint8_t bios_video_page();
 
 // BIOS system services, int 15h AH=86h: wait for high:low microseconds. The result is not used.
 void bios_wait(uint16_t high, uint16_t low);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# DEMO.COM in DOSBox against the desktop build: the same keys must give the same frames, pixel
-# for pixel in palette indices; "b" must leave 80 x 25 text mode and return code 0. First, run
-# with too little memory (through SQUEEZE.COM), it must say so and end with return code 1.
-#   dosbox_e2e.sh DEMO.COM SQUEEZE.COM build/demo frame_diff
+# The DOS programs in DOSBox against the desktop builds. TEXTKIT.COM must write exactly its bytes
+# to a file, return 0 and leave its "*" at the cursor. DEMO.COM run with too little memory
+# (through SQUEEZE.COM) must say so and end with return code 1; then the same keys must give the
+# same frames as the desktop build, pixel for pixel in palette indices, and "b" must leave 80 x 25
+# text mode and return code 0.
+#   dosbox_e2e.sh DOS_BUILD_DIR build/demo build/textkit frame_diff
 set -euo pipefail
-com=$(realpath "$1") squeeze=$(realpath "$2") demo=$(realpath "$3") frame_diff=$(realpath "$4")
+dos=$(realpath "$1") demo=$(realpath "$2") textkit=$(realpath "$3") frame_diff=$(realpath "$4")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 fail() { echo "dosbox e2e: $*" >&2; exit 1; }
@@ -25,9 +27,11 @@ mkdir "$work/want" "$work/c" "$work/capture"
 } >"$work/script.txt"
 (cd "$work" && "$demo" --headless --script script.txt) && status=0 || status=$?
 [ "$status" -eq 124 ] || fail "headless run ended with $status"
+# The text kit's screen, at a time the cursor is in the off half of its blink.
+echo "150 shot want/text.png" >"$work/text.txt"
+(cd "$work" && "$textkit" --headless --script text.txt >/dev/null) || fail "textkit failed"
 
-cp "$com" "$work/c/DEMO.COM"
-cp "$squeeze" "$work/c/SQUEEZE.COM"
+cp "$dos/DEMO.COM" "$dos/SQUEEZE.COM" "$dos/TEXTKIT.COM" "$work/c/"
 cat >"$work/dosbox.conf" <<CONF
 [sdl]
 fullscreen=false
@@ -47,8 +51,16 @@ nosound=true
 [speaker]
 pcspeaker=false
 [autoexec]
-mount c $work/c
+@echo off
+mount c $work/c > NUL
 c:
+TEXTKIT.COM > OUT.TXT
+if errorlevel 1 goto text_failed
+echo 0 > TEXTRC.TXT
+:text_failed
+cls
+TEXTKIT.COM
+pause > NUL
 SQUEEZE.COM > SHORT.TXT
 if errorlevel 2 goto short_other
 if errorlevel 1 goto short_one
@@ -89,6 +101,7 @@ xdotool windowfocus --sync "$wid"
 captured=0
 wait_for_frame() {
     local want=$1 deadline=$((SECONDS + 20)) shot diff=""
+    shift
     while [ $SECONDS -lt $deadline ]; do
         xdotool key ctrl+F5
         for _ in $(seq 50); do
@@ -99,11 +112,22 @@ wait_for_frame() {
         captured=$(ls "$work/capture" | wc -l)
         [ -n "$shot" ] || continue
         sleep 0.2  # let DOSBox finish writing it
-        diff=$("$frame_diff" "$shot" "$want" 2>&1) && return 0
+        diff=$("$frame_diff" "$shot" "$want" "$@" 2>&1) && return 0
         sleep 0.2
     done
     fail "DOSBox never showed $(basename "$want"): $diff"
 }
+
+# The text kit: its output redirected to a file, then shown on a cleared screen. The first
+# line, "text kit", is left out of the comparison: the system's font draws its "x" differently
+# from DOSBox's.
+for _ in $(seq 100); do [ -f "$work/c/TEXTRC.TXT" ] && break; sleep 0.1; done
+[ -f "$work/c/TEXTRC.TXT" ] || fail "TEXTKIT.COM did not return 0"
+[ "$(od -An -tx1 "$work/c/OUT.TXT" | tr -d ' \n')" = 0d0a74657874206b69740d0a6c696e650d0a ] ||
+    fail "TEXTKIT.COM wrote: $(od -An -c "$work/c/OUT.TXT")"
+wait_for_frame "$work/want/text.png" 0 32 640 368
+echo "dosbox e2e: TEXTKIT.COM writes its bytes, returns 0 and leaves its * at the cursor"
+xdotool key space
 
 wait_for_frame "$work/want/0.png"
 # The first frame is up, so the run with too little memory is over.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/shot.h"
+#include "machine/host/picture.h"
 #include "machine/host/ticks.h"
 #include "tests/frames.h"
 
@@ -27,6 +27,7 @@ struct run_result {
     int status = -1;
     std::vector<trace_line> trace;
     std::string errors;
+    std::string output;
     fs::path dir;
 
     std::vector<long long> times_of(const std::string& event) const {
@@ -44,24 +45,27 @@ struct run_result {
 };
 
 std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
+    std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-// Runs build/demo with the given arguments in a fresh folder holding script.txt.
+// Runs build/demo (or another program) with the given arguments in a fresh folder holding
+// script.txt; standard output goes to out.txt.
 run_result run(const std::string& script,
-               const std::string& args = "--headless --script script.txt --trace trace.txt") {
+               const std::string& args = "--headless --script script.txt --trace trace.txt",
+               const char* binary = DEMO_BINARY) {
     run_result r;
     char dir_template[] = "/tmp/demo-run-XXXXXX";
     r.dir = mkdtemp(dir_template);
     std::ofstream(r.dir / "script.txt") << script;
     const std::string command =
-        "cd " + r.dir.string() + " && " DEMO_BINARY " " + args + " 2>errors.txt";
+        "cd " + r.dir.string() + " && " + binary + " " + args + " >out.txt 2>errors.txt";
     const int raw = system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.errors = slurp(r.dir / "errors.txt");
+    r.output = slurp(r.dir / "out.txt");
     std::istringstream lines(slurp(r.dir / "trace.txt"));
     for (std::string line; std::getline(lines, line);) {
         trace_line t;
@@ -186,16 +190,62 @@ TEST(run, b_returns_to_text_mode_and_exits_0) {
     EXPECT_EQ(r.errors, "");
 }
 
-TEST(run, events_after_the_end_never_happen) {
-    // The "b" acts at the key sample of the second pass (150 ms); the run ends there. A shot
-    // before the first frame shows mode 13h as the mode set left it: cleared to 0.
-    const run_result r = run("0 shot first.png\n100 key b\n200 shot never.png\n");
+TEST(run, after_the_end_shots_show_the_screen_as_left_and_keys_are_refused) {
+    // The "b" acts at the key sample of the second pass (150 ms); the program ends there. A
+    // shot before the first frame shows mode 13h as the mode set left it: cleared to 0. Shots
+    // after the end show the blank text screen; a key after the end is named and not pressed.
+    const run_result r =
+        run("0 shot first.png\n100 key b\n200 shot after.png\n300 key d\n400 shot later.png\n");
     EXPECT_EQ(r.status, 0);
     const indexed_image first = r.shot("first.png");
     ASSERT_EQ(first.width, 320);
     EXPECT_EQ(std::count(first.pixels.begin(), first.pixels.end(), 0), 64000);
-    EXPECT_FALSE(fs::exists(r.dir / "never.png"));
+    for (const char* name : {"after.png", "later.png"}) {
+        const indexed_image after = r.shot(name);
+        ASSERT_EQ(after.width, 640);
+        ASSERT_EQ(after.height, 400);
+        // Only the cursor, at the top-left cell, may show.
+        for (size_t i = 0; i < after.pixels.size(); ++i) {
+            if (i / 640 >= 16 || i % 640 >= 8) {
+                ASSERT_EQ(after.pixels[i], 0) << name << " " << i;
+            }
+        }
+    }
     EXPECT_EQ(r.trace.back().us, retrace_us(5) + 65535);
+    EXPECT_EQ(r.trace.back().event, "exit 0");
+    EXPECT_EQ(r.errors, "demo: script.txt:4: the program has ended; the key is not pressed\n");
+}
+
+TEST(textkit, writes_its_lines_and_leaves_the_star_at_the_cursor) {
+    const run_result r =
+        run("0 shot end.png\n", "--headless --script script.txt --trace trace.txt", TEXTKIT_BINARY);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "\r\ntext kit\r\nline\r\n");
+    EXPECT_EQ(r.errors, "");
+    ASSERT_EQ(r.trace.size(), 1u);
+    EXPECT_EQ(r.trace[0].event, "exit 0") << "no mode set: the text mode DOS left";
+    // The screen: an empty line, the two lines, and "*" at the start of the fourth row.
+    const indexed_image end = r.shot("end.png");
+    ASSERT_EQ(end.width, 640);
+    auto lit_cells = [&](int row) {
+        std::string cells;
+        for (int column = 0; column < 80; ++column) {
+            bool lit = false;
+            for (int y = 0; y < 12; ++y) {  // above the cursor lines
+                for (int x = 0; x < 8; ++x)
+                    lit |= end.pixels[(row * 16 + y) * 640 + column * 8 + x];
+            }
+            cells += lit ? '#' : '.';
+        }
+        return cells.substr(0, cells.find_last_of('#') + 1);
+    };
+    EXPECT_EQ(lit_cells(0), "");
+    EXPECT_EQ(lit_cells(1), "####.###") << "text kit";
+    EXPECT_EQ(lit_cells(2), "####") << "line";
+    EXPECT_EQ(lit_cells(3), "#") << "*";
+    for (int row = 4; row < 25; ++row) EXPECT_EQ(lit_cells(row), "") << row;
+    // The cursor stands after the "*", at time 0 in its visible phase.
+    EXPECT_EQ(end.pixels[(3 * 16 + 13) * 640 + 8 + 3], 7);
 }
 
 TEST(run, bad_options_and_scripts_run_nothing) {
@@ -229,9 +279,9 @@ TEST(run, a_shot_that_cannot_be_written_is_an_error) {
 }
 
 TEST(run, help_documents_the_interface) {
-    const run_result r = run("", "--help >help.txt");
+    const run_result r = run("", "--help");
     EXPECT_EQ(r.status, 0);
-    const std::string help = slurp(r.dir / "help.txt");
+    const std::string& help = r.output;
     for (const char* word :
          {"--headless", "--script", "--trace", "--scale", "key NAME", "shot FILE.png", "124"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;

@@ -1,5 +1,5 @@
-// A virtual PC for tests: a virtual clock that the test moves, keys the test presses, and a
-// trace kept in memory.
+// A virtual PC for tests: a virtual clock that the test moves, keys the test presses, and the
+// trace and standard output kept in memory.
 #pragma once
 
 #include <stdio.h>
@@ -24,27 +24,43 @@ class test_clock : public front_end {
     ticks clock_ = 0;
 };
 
-class test_machine {
+// A stream kept in memory.
+class memory_file {
   public:
-    test_machine() : trace_(open_memstream(&text_, &size_)), pc(clock, trace_) {
-        virtual_pc::current = &pc;
-    }
-    ~test_machine() {
-        virtual_pc::current = nullptr;
-        fclose(trace_);
+    memory_file() : file(open_memstream(&text_, &size_)) {}
+    ~memory_file() {
+        fclose(file);
         free(text_);
     }
-    std::string trace() {
-        fflush(trace_);
+    std::string text() {
+        fflush(file);
         return std::string(text_, size_);
     }
-
-    test_clock clock;
 
   private:
     char* text_ = nullptr;
     size_t size_ = 0;
-    FILE* trace_;
+
+  public:
+    FILE* file;
+};
+
+class test_machine {
+  public:
+    // The services act on this machine at once; run() runs program on it from power-on.
+    explicit test_machine(program_entry program = nullptr)
+        : pc(clock, trace_.file, program, console_.file) {
+        virtual_pc::current = &pc;
+    }
+    ~test_machine() { virtual_pc::current = nullptr; }
+    std::string trace() { return trace_.text(); }
+    std::string console() { return console_.text(); }
+
+    test_clock clock;
+
+  private:
+    memory_file trace_;
+    memory_file console_;
 
   public:
     virtual_pc pc;

@@ -9,11 +9,18 @@ void bios_set_mode(uint8_t mode) {
     intcall<0x10>(r);
 }
 
-void bios_teletype(char c) {
+void bios_teletype(char c, uint8_t page, uint8_t color) {
     regs r;
-    r.ax = ah(0x0E, static_cast<uint8_t>(c));  // int 10h AH=0Eh: teletype output, page 0
-    r.bx = 0x0007;
+    r.ax = ah(0x0E, static_cast<uint8_t>(c));  // int 10h AH=0Eh: teletype AL, page BH, colour BL
+    r.bx = static_cast<uint16_t>(page << 8 | color);
     intcall<0x10>(r);
+}
+
+uint8_t bios_video_page() {
+    regs r;
+    r.ax = ah(0x0F);  // int 10h AH=0Fh: get video mode; BH = active page
+    intcall<0x10>(r);
+    return static_cast<uint8_t>(r.bx >> 8);
 }
 
 void bios_wait(uint16_t high, uint16_t low) {

@@ -1,2 +1,3 @@
 file(SIZE ${FILE} bytes)
-message(STATUS "DEMO.COM: ${bytes} bytes (budget 1024)")
+get_filename_component(name ${FILE} NAME)
+message(STATUS "${name}: ${bytes} bytes")

@@ -1,10 +1,12 @@
 // Start-up: DOS jumps to 100h with CS = DS = ES = SS = the PSP's segment.
 #include <stdint.h>
 
-#include "demo/demo.h"
 #include "machine/pc.h"
 
 extern "C" uint8_t __bss_start[], __bss_end[];
+
+// The program's entry routine, named by the build.
+[[noreturn]] void PROGRAM_ENTRY();
 
 // The string moves count on a clear direction flag; the compiler's code addresses the stack
 // through ESP, so its high half must be 0.
@@ -35,5 +37,5 @@ extern "C" [[noreturn, gnu::used, gnu::externally_visible]] void start_program()
         dos_exit(1);
     }
     for (uint8_t* p = __bss_start; p != __bss_end; ++p) *p = 0;
-    run_demo();
+    PROGRAM_ENTRY();
 }

@@ -19,6 +19,8 @@ class front_end {
     virtual void run_until_key() = 0;
     // The program has just written a whole frame into display memory.
     virtual void frame_shown() {}
+    // The program has ended; the display stays as it left it.
+    virtual void program_ended() {}
 
     // The machine this front-end drives; set by the machine itself.
     void attach(virtual_pc& pc) { pc_ = &pc; }

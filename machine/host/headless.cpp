@@ -4,17 +4,18 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "machine/host/shot.h"
-#include "machine/host/virtual_pc.h"
+#include "machine/host/diagnostics.h"
+#include "machine/host/picture.h"
 
-headless::headless(std::vector<script_event> events) : events_(std::move(events)) {
+headless::headless(std::vector<script_event> events, std::string script)
+    : events_(std::move(events)), script_(std::move(script)) {
     off_at_ = (events_.empty() ? 0 : events_.back().at) + 1000 * ticks_per_ms;
 }
 
 void headless::fire(const script_event& event) {
     if (event.what == script_event::key) {
         if (event.word) pc_->press_key(*event.word);
-    } else if (!write_png(capture(pc_->display), event.file)) {
+    } else if (!write_png(capture(pc_->display, clock_), event.file)) {
         throw host_failure{"cannot write " + event.file + ": " + strerror(errno)};
     }
 }
@@ -38,7 +39,21 @@ void headless::run_until_key() {
     }
 }
 
-int run_headless(const std::vector<script_event>& events, FILE* trace) {
-    headless clock(events);
-    return virtual_pc(clock, trace).run();
+void headless::program_ended() {
+    for (; next_ < events_.size(); ++next_) {
+        const script_event& event = events_[next_];
+        if (event.what == script_event::key) {
+            warn("%s:%d: the program has ended; the key is not pressed", script_.c_str(),
+                 event.line);
+            continue;
+        }
+        clock_ = event.at > clock_ ? event.at : clock_;
+        fire(event);
+    }
+}
+
+int run_headless(program_entry program, const std::vector<script_event>& events, FILE* trace,
+                 const std::string& script) {
+    headless clock(events, script);
+    return virtual_pc(clock, trace, program).run();
 }

@@ -7,17 +7,19 @@
 
 #include "machine/host/front_end.h"
 #include "machine/host/script.h"
-
-class virtual_pc;
+#include "machine/host/virtual_pc.h"
 
 class headless : public front_end {
   public:
-    // The machine is switched off 1 s of machine time after the last event.
-    explicit headless(std::vector<script_event> events);
+    // The machine is switched off 1 s of machine time after the last event. script names the
+    // script in messages.
+    headless(std::vector<script_event> events, std::string script);
 
     ticks now() const override { return clock_; }
     void run_until(ticks t) override;
     void run_until_key() override;
+    // The machine stays on for the script's shots, which show the screen as the program left it.
+    void program_ended() override;
 
     static constexpr int timed_out = 124;
 
@@ -25,10 +27,12 @@ class headless : public front_end {
     void fire(const script_event& event);
 
     std::vector<script_event> events_;
+    std::string script_;
     size_t next_ = 0;
     ticks clock_ = 0;
     ticks off_at_;
 };
 
-// Runs the program on a virtual PC driven by a script; returns the exit status.
-int run_headless(const std::vector<script_event>& events, FILE* trace);
+// Runs program on a virtual PC driven by a script; returns the exit status.
+int run_headless(program_entry program, const std::vector<script_event>& events, FILE* trace,
+                 const std::string& script = "script");

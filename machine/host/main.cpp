@@ -1,4 +1,6 @@
-// The desktop program: the demo on a virtual PC, in a window or headless on a virtual clock.
+// A desktop program: one program of the kit on a virtual PC, in a window or headless on a virtual
+// clock. Built once a program, with PROGRAM_NAME and PROGRAM_ENTRY set and its own
+// program_about.h.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -8,18 +10,24 @@
 #include <sstream>
 #include <string>
 
+#include "machine/host/diagnostics.h"
 #include "machine/host/front_end.h"
 #include "machine/host/headless.h"
 #include "machine/host/window.h"
+#include "program_about.h"
+
+// The program's entry routine, named by the build.
+[[noreturn]] void PROGRAM_ENTRY();
 
 namespace {
 
 const char usage[] =
-    "usage: demo [--scale N] [--trace FILE]\n"
-    "       demo --headless --script FILE [--trace FILE]\n"
+    "usage: " PROGRAM_NAME
+    " [--scale N] [--trace FILE]\n"
+    "       " PROGRAM_NAME
+    " --headless --script FILE [--trace FILE]\n"
+    "\n" PROGRAM_ABOUT
     "\n"
-    "The mode 13h sprite demo on a virtual PC. Keys: a d w x move the sprite, c steps the\n"
-    "background colour, b returns to text mode and ends the program.\n"
     "\n"
     "  (no options)     run in a window in real time; closing the window switches the machine off\n"
     "  --scale N        window scale, a whole factor from 1 to 16 (default 3, less if the screen\n"
@@ -30,8 +38,10 @@ const char usage[] =
     "                                         itself, or space enter esc tab backspace up down\n"
     "                                         left right home end pgup pgdn ins del f1..f12,\n"
     "                                         optionally after shift+ ctrl+ or alt+)\n"
-    "                     TIME shot FILE.png  write what the display shows as an indexed PNG\n"
-    "                   TIME is milliseconds of machine time since power-on, never decreasing\n"
+    "                     TIME shot FILE.png  write what the display shows as an indexed PNG;\n"
+    "                                         after the program's end, the screen it left\n"
+    "                   TIME is milliseconds of machine time since power-on, never decreasing;\n"
+    "                   a key after the program's end is named on stderr and not pressed\n"
     "  --trace FILE     write one line per machine event, machine time in microseconds first:\n"
     "                   mode 13, mode 03, show, key 2064, wait 65535, exit 0\n"
     "  --help           show this text\n"
@@ -41,13 +51,14 @@ const char usage[] =
     "or no window to open; 3 when a shot or the trace cannot be written.\n";
 
 int bad_usage(const std::string& why) {
-    fprintf(stderr, "demo: %s (see demo --help)\n", why.c_str());
+    warn("%s (see %s --help)", why.c_str(), program_name);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    program_name = PROGRAM_NAME;
     bool run_headless_mode = false;
     const char* script_path = nullptr;
     const char* trace_path = nullptr;
@@ -82,14 +93,14 @@ int main(int argc, char** argv) {
     if (script_path) {
         std::ifstream in(script_path, std::ios::binary);
         if (!in) {
-            fprintf(stderr, "demo: %s: %s\n", script_path, strerror(errno));
+            warn("%s: %s", script_path, strerror(errno));
             return 2;
         }
         std::stringstream text;
         text << in.rdbuf();
         parsed_script script = parse_script(text.str(), script_path);
         if (!script.error.empty()) {
-            fprintf(stderr, "demo: %s\n", script.error.c_str());
+            warn("%s", script.error.c_str());
             return 2;
         }
         events = std::move(script.events);
@@ -97,20 +108,21 @@ int main(int argc, char** argv) {
 
     FILE* trace = nullptr;
     if (trace_path && !(trace = fopen(trace_path, "w"))) {
-        fprintf(stderr, "demo: %s: %s\n", trace_path, strerror(errno));
+        warn("%s: %s", trace_path, strerror(errno));
         return 2;
     }
     // In real time the trace is followed as it grows, so each line goes out as it is written.
     if (trace && !run_headless_mode) setvbuf(trace, nullptr, _IOLBF, 0);
     int status;
     try {
-        status = run_headless_mode ? run_headless(events, trace) : run_window(scale, trace);
+        status = run_headless_mode ? run_headless(PROGRAM_ENTRY, events, trace, script_path)
+                                   : run_window(PROGRAM_ENTRY, scale, trace);
     } catch (const host_failure& failure) {
-        fprintf(stderr, "demo: %s\n", failure.what.c_str());
+        warn("%s", failure.what.c_str());
         status = 3;
     }
     if (trace && (ferror(trace) | fclose(trace)) && status != 3) {
-        fprintf(stderr, "demo: %s: %s\n", trace_path, strerror(errno));
+        warn("%s: %s", trace_path, strerror(errno));
         status = 3;
     }
     return status;

@@ -66,10 +66,10 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
         if (w[1] == "key") {
             const key_lookup key = look_up_key(w[2]);
             if (!key.known) return fail("unknown key '" + w[2] + "'");
-            result.events.push_back({script_event::key, *at, key.word, {}});
+            result.events.push_back({script_event::key, *at, key.word, {}, number});
         } else if (w[1] == "shot") {
             if (!ends_with(w[2], ".png")) return fail("a shot is written as FILE.png");
-            result.events.push_back({script_event::shot, *at, {}, w[2]});
+            result.events.push_back({script_event::shot, *at, {}, w[2], number});
         } else {
             return fail("unknown event '" + w[1] + "' (key or shot)");
         }

@@ -22,6 +22,7 @@ struct script_event {
     ticks at;
     std::optional<uint16_t> word;  // key: what the keyboard delivers (nothing for F11, F12)
     std::string file;              // shot: where the PNG goes
+    int line = 0;                  // where the script says it
 };
 
 struct parsed_script {

@@ -5,6 +5,8 @@
 void vga::set_mode(uint8_t mode) {
     mode_ = mode;
     memory_.fill(0);
+    cells_.fill(blank_cell);
+    cursor = {};
     palette_ = default_palette;
 }
 

@@ -1,5 +1,6 @@
-// The VGA adapter: the current mode, display memory, the DAC palette, and the retrace status
-// derived from the time within the frame.
+// The VGA adapter: the current mode, display memory (the graphics window at A000h and the text
+// cells at B800h), the cursor, the DAC palette, and the retrace status derived from the time
+// within the frame.
 #pragma once
 
 #include <stdint.h>
@@ -20,16 +21,32 @@ extern const palette default_palette;
 // A 6-bit DAC value as the 8-bit value the monitor shows.
 constexpr uint8_t dac_to_8bit(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
+struct cursor_position {
+    int row = 0, column = 0;
+};
+
 class vga {
   public:
     static constexpr int memory_bytes = 65536;  // the window at A000:0000
+    static constexpr int text_columns = 80;     // mode 03h: 80 x 25 cells at B800:0000
+    static constexpr int text_rows = 25;
+    static constexpr uint16_t blank_cell = 0x0720;  // a space, grey on black
 
-    // Setting a mode clears display memory and loads the default palette.
+    // Setting a mode clears display memory, blanks the text cells, puts the cursor home and
+    // loads the default palette.
     void set_mode(uint8_t mode);
     uint8_t mode() const { return mode_; }
+    bool graphics() const { return mode_ == 0x13; }
     void write_memory(uint32_t offset, const uint8_t* bytes, uint32_t count);
     const uint8_t* memory() const { return memory_.data(); }
+    uint8_t* memory() { return memory_.data(); }
     const palette& colors() const { return palette_; }
+
+    // Text cells row by row: character code low, attribute high (background, foreground).
+    uint16_t& cell(int row, int column) { return cells_[row * text_columns + column]; }
+    uint16_t cell(int row, int column) const { return cells_[row * text_columns + column]; }
+    // The cursor of display page 0, the only page this adapter shows.
+    cursor_position cursor;
 
     // Input status register 1 at time t: bits 3 and 0 set during vertical retrace.
     static uint8_t status_at(ticks t);
@@ -37,7 +54,14 @@ class vga {
     static ticks next_edge(ticks t);
 
   private:
+    static std::array<uint16_t, text_columns * text_rows> blank_cells() {
+        std::array<uint16_t, text_columns * text_rows> cells;
+        cells.fill(blank_cell);
+        return cells;
+    }
+
     uint8_t mode_ = 0x03;  // DOS runs in 80 x 25 colour text
     std::array<uint8_t, memory_bytes> memory_ = {};
+    std::array<uint16_t, text_columns* text_rows> cells_ = blank_cells();
     palette palette_ = default_palette;
 };

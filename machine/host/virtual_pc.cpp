@@ -2,12 +2,14 @@
 
 #include <stdarg.h>
 
-#include "demo/demo.h"
+#include "machine/host/diagnostics.h"
+#include "machine/host/teletype.h"
 #include "machine/pc.h"
 
 virtual_pc* virtual_pc::current = nullptr;
 
-virtual_pc::virtual_pc(front_end& clock, FILE* trace) : front_(clock), trace_(trace) {
+virtual_pc::virtual_pc(front_end& clock, FILE* trace, program_entry program, FILE* console)
+    : front_(clock), trace_(trace), program_(program), console_(console) {
     front_.attach(*this);
 }
 
@@ -17,12 +19,14 @@ int virtual_pc::run() {
         ~switched_on() { current = nullptr; }
     } on(this);
     try {
-        run_demo();
+        program_();
     } catch (const program_exit& e) {
+        front_.program_ended();
         return e.code;
     } catch (const power_off& e) {
         return e.status;
     }
+    return 0;  // not reached: a program ends through DOS
 }
 
 void virtual_pc::log(const char* format, ...) {
@@ -40,9 +44,9 @@ void virtual_pc::set_mode(uint8_t mode) {
     display.set_mode(mode);
 }
 
-void virtual_pc::teletype(char c) {
-    fputc(c, stdout);
-    fflush(stdout);
+void virtual_pc::teletype(char c, uint8_t page, uint8_t color) {
+    // Only page 0 exists here; the BIOS ignores writes to a page the mode does not have.
+    if (page == video_page()) ::teletype(display, static_cast<uint8_t>(c), color);
 }
 
 void virtual_pc::wait(uint32_t microseconds) {
@@ -89,8 +93,19 @@ void virtual_pc::copy_to_display(const void* src, uint32_t dwords) {
 }
 
 void virtual_pc::write_string(const char* text) {
-    for (const char* c = text; *c != '$'; ++c) fputc(*c, stdout);
-    fflush(stdout);
+    // DOS stops at the "$"; a text without one would run on through the whole segment, so the
+    // write stops at the segment's end instead, and says so.
+    size_t length = 0;
+    while (length < segment_bytes && text[length] != '$') ++length;
+    fwrite(text, 1, length, console_);
+    fflush(console_);
+    // The console echoes what goes to standard output, as DOS's CON does: page 0, light grey.
+    for (size_t i = 0; i < length; ++i) {
+        ::teletype(display, static_cast<uint8_t>(text[i]), 0x07);
+    }
+    if (length == segment_bytes) {
+        warn("DOS write string: no \"$\" within 64 KiB of the text; the write stops there");
+    }
 }
 
 void virtual_pc::exit(uint8_t code) {
@@ -101,7 +116,10 @@ void virtual_pc::exit(uint8_t code) {
 // machine/pc.h on the desktop: each service goes to the machine that is switched on.
 
 void bios_set_mode(uint8_t mode) { virtual_pc::current->set_mode(mode); }
-void bios_teletype(char c) { virtual_pc::current->teletype(c); }
+void bios_teletype(char c, uint8_t page, uint8_t color) {
+    virtual_pc::current->teletype(c, page, color);
+}
+uint8_t bios_video_page() { return virtual_pc::current->video_page(); }
 void bios_wait(uint16_t high, uint16_t low) {
     virtual_pc::current->wait(static_cast<uint32_t>(high) << 16 | low);
 }

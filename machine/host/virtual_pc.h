@@ -9,14 +9,22 @@
 #include "machine/host/keyboard_buffer.h"
 #include "machine/host/vga.h"
 
+// A program the machine runs: its entry routine, which ends through DOS.
+using program_entry = void (*)();
+
 class virtual_pc {
   public:
     // trace may be null; it gets one line per machine event, the machine time in us first.
-    virtual_pc(front_end& clock, FILE* trace);
+    // What the program writes to standard output goes to console.
+    virtual_pc(front_end& clock, FILE* trace, program_entry program = nullptr,
+               FILE* console = stdout);
 
     // Switches the machine on and runs the program until it ends or the machine is switched
     // off; returns the exit status. One machine runs at a time.
     int run();
+
+    // DOS reads a "$"-terminated text within one 64 KiB segment.
+    static constexpr size_t segment_bytes = 65536;
 
     keyboard_buffer keys;
     vga display;
@@ -26,7 +34,8 @@ class virtual_pc {
 
     // The services of machine/pc.h.
     void set_mode(uint8_t mode);
-    void teletype(char c);
+    void teletype(char c, uint8_t page, uint8_t color);
+    uint8_t video_page() const { return 0; }
     void wait(uint32_t microseconds);
     bool key_ready();
     uint16_t key_read();
@@ -43,6 +52,8 @@ class virtual_pc {
 
     front_end& front_;
     FILE* trace_;
+    program_entry program_;
+    FILE* console_;
     bool status_read_ = false;  // has the status port been read yet, and when
     ticks status_read_at_ = 0;
 };

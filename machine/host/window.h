@@ -4,5 +4,7 @@
 
 #include <stdio.h>
 
-// Runs the program in a window; returns the exit status (2 when no window can be opened).
-int run_window(int scale, FILE* trace);
+#include "machine/host/virtual_pc.h"
+
+// Runs program in a window; returns the exit status (2 when no window can be opened).
+int run_window(program_entry program, int scale, FILE* trace);

@@ -3,10 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include "machine/host/diagnostics.h"
 #include "machine/host/key_words.h"
+#include "machine/host/picture.h"
 #include "machine/host/virtual_pc.h"
 #include "machine/host/window.h"
-#include "machine/pc.h"
 
 namespace {
 
@@ -111,26 +112,27 @@ class window : public front_end {
 
     void present() {
         stale_ = false;
-        const vga& display = pc_->display;
+        const indexed_image image = capture(pc_->display, now());
         uint32_t* pixels;
         int pitch;
         if (SDL_LockTexture(texture_, nullptr, reinterpret_cast<void**>(&pixels), &pitch) != 0) {
             return;
         }
-        for (int y = 0; y < 200; ++y) {
-            for (int x = 0; x < 320; ++x) {
-                uint32_t argb = 0xFF000000u;  // text mode: the program writes none, so blank
-                if (display.mode() == mode_13h) {
-                    const rgb6& c = display.colors()[display.memory()[y * 320 + x]];
-                    argb |= static_cast<uint32_t>(dac_to_8bit(c.r)) << 16 |
-                            static_cast<uint32_t>(dac_to_8bit(c.g)) << 8 | dac_to_8bit(c.b);
-                }
-                pixels[y * (pitch / 4) + x] = argb;
-            }
+        uint32_t argb[256];
+        for (int i = 0; i < 256; ++i) {
+            const rgb6& c = image.colors[i];
+            argb[i] = 0xFF000000u | static_cast<uint32_t>(dac_to_8bit(c.r)) << 16 |
+                      static_cast<uint32_t>(dac_to_8bit(c.g)) << 8 | dac_to_8bit(c.b);
+        }
+        for (int y = 0; y < image.height; ++y) {
+            const uint8_t* from = &image.pixels[static_cast<size_t>(y) * image.width];
+            for (int x = 0; x < image.width; ++x) pixels[y * (pitch / 4) + x] = argb[from[x]];
         }
         SDL_UnlockTexture(texture_);
+        // Text mode's 640 x 400 fills the same 16:10 area as mode 13h's 320 x 200.
+        const SDL_Rect shown = {0, 0, image.width, image.height};
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, texture_, &shown, nullptr);
         SDL_RenderPresent(renderer_);
     }
 
@@ -152,22 +154,22 @@ int fitting_scale(int wanted) {
 
 int cannot_open() {
     fprintf(stderr,
-            "demo: cannot open a window (%s); without one, run: demo --headless --script FILE\n",
-            SDL_GetError());
+            "%s: cannot open a window (%s); without one, run: %s --headless --script FILE\n",
+            program_name, SDL_GetError(), program_name);
     SDL_Quit();
     return 2;
 }
 
 }  // namespace
 
-int run_window(int scale, FILE* trace) {
+int run_window(program_entry program, int scale, FILE* trace) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return cannot_open();
     scale = fitting_scale(scale);
-    SDL_Window* w = SDL_CreateWindow("demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    SDL_Window* w = SDL_CreateWindow(program_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      320 * scale, 200 * scale, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
     SDL_Texture* t =
-        r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200)
+        r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 400)
           : nullptr;
     if (!t) {
         if (r) SDL_DestroyRenderer(r);
@@ -178,5 +180,5 @@ int run_window(int scale, FILE* trace) {
     SDL_RenderSetIntegerScale(r, SDL_TRUE);
 
     window front(w, r, t);
-    return virtual_pc(front, trace).run();
+    return virtual_pc(front, trace, program).run();
 }

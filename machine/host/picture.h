@@ -1,4 +1,5 @@
-// Screenshots: what the display shows, as an 8-bit indexed PNG whose pixels are palette indices.
+// What the display shows, as an indexed picture, and that picture as an 8-bit indexed PNG. The
+// window, shots and captures all show the display through capture().
 #pragma once
 
 #include <stdint.h>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/host/ticks.h"
 #include "machine/host/vga.h"
 
 struct indexed_image {
@@ -14,8 +16,10 @@ struct indexed_image {
     palette colors{};
 };
 
-// What the display shows: in mode 13h its 320 x 200 pixels, in text mode a blank 640 x 400 screen.
-indexed_image capture(const vga& display);
+// What the display shows at machine time t: in mode 13h its 320 x 200 pixels; in text mode
+// 640 x 400, the 80 x 25 cells in the 8 x 16 font, each pixel the attribute's colour number
+// (0..15, the first 16 colours of the palette), with the blinking cursor.
+indexed_image capture(const vga& display, ticks t);
 
 // Writes image as a PNG; false with errno set or a libpng complaint when it cannot.
 bool write_png(const indexed_image& image, const std::string& path);
