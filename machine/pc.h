@@ -32,6 +32,10 @@ uint8_t inb(uint16_t port);
 // Copy 32-bit words to VGA display memory from A000:0000 on, in ascending address order.
 void copy_to_display(const void* src, uint16_t dwords);
 
+// Processor, 80386 string store: value into dwords consecutive 32-bit cells from to on,
+// ascending.
+void store_dwords(void* to, uint32_t value, uint16_t dwords);
+
 // DOS, int 21h AH=09h: write a "$"-terminated text to standard output, without the "$".
 void dos_write_string(const char* text);
 

@@ -13,10 +13,19 @@ constexpr uint16_t sprite_height = 7;
 extern uint8_t back_buffer[screen_bytes];
 extern const uint8_t sprite_image[sprite_width * sprite_height];
 
+// v, which the optimiser may no longer see through: keeps shifts and adds from being folded
+// back into a multiply.
+template <typename T>
+inline T opaque(T v) {
+    __asm__("" : "+r"(v));
+    return v;
+}
+
 // Pixel index of (x, y): y * 320 + x in 16 bits, y * 320 formed as y * 256 + y * 64.
 inline uint16_t pixel_index(int16_t x, int16_t y) {
     const uint16_t row = static_cast<uint16_t>(y);
-    return static_cast<uint16_t>((row << 8) + (row << 6) + static_cast<uint16_t>(x));
+    return static_cast<uint16_t>((row << 8) + opaque<uint16_t>(row << 6) +
+                                 static_cast<uint16_t>(x));
 }
 
 // Every byte of back_buffer becomes color.

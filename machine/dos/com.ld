@@ -5,18 +5,26 @@ OUTPUT_ARCH(i386)
 ENTRY(_start)
 
 STACK_BYTES = 512;
-IMAGE_BUDGET = 1024;
+/* The programs' budget; a test tool may set its own with --defsym. */
+IMAGE_BUDGET = DEFINED(IMAGE_BUDGET) ? IMAGE_BUDGET : 480;
 
 SECTIONS
 {
     . = 0x100;
     .text : { KEEP(*(.text.start)) *(.text .text.*) }
-    .rodata : { *(.rodata .rodata.*) }
-    .data : { *(.data .data.*) }
+    /* The static data in the program's declared order, where the sections allow it. */
+    .rodata : { *(.rodata.sprite_image) }
+    .data : { *(.data.sprite_y) *(.data.sprite_x) *(.data .data.*) *(.rodata .rodata.*) }
     __image_end = .;
-    .bss (NOLOAD) : ALIGN(4) { __bss_start = .; *(.bss .bss.*) *(COMMON) __bss_end = .; }
+    .bss (NOLOAD) : ALIGN(4) {
+        __bss_start = .;
+        *(.bss.bg_color) *(.bss.back_buffer) *(.bss .bss.*) *(COMMON)
+        . = ALIGN(4);
+        __bss_end = .;
+    }
+    __bss_dwords = (__bss_end - __bss_start) / 4;
     /DISCARD/ : { *(.note*) *(.comment) *(.eh_frame*) *(.init_array*) *(.ctors*) }
 }
 
-ASSERT(__image_end - 0x100 <= IMAGE_BUDGET, "DEMO.COM is over its budget of 1,024 bytes")
+ASSERT(__image_end - 0x100 <= IMAGE_BUDGET, "the .COM image is over its budget (480 bytes for a program)")
 ASSERT(__bss_end + STACK_BYTES <= 0x10000, "image, .bss and stack do not fit in the 64 KiB segment")

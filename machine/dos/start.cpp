@@ -3,8 +3,6 @@
 
 #include "machine/pc.h"
 
-extern "C" uint8_t __bss_start[], __bss_end[];
-
 // The program's entry routine, named by the build.
 [[noreturn]] void PROGRAM_ENTRY();
 
@@ -36,6 +34,11 @@ extern "C" [[noreturn, gnu::used, gnu::externally_visible]] void start_program()
         dos_write_string(short_memory_text);
         dos_exit(1);
     }
-    for (uint8_t* p = __bss_start; p != __bss_end; ++p) *p = 0;
+    // DOS leaves whatever was in memory there: zero .bss, 32 bits at a time, upwards (the linker
+    // script aligns it and counts its dwords).
+    asm volatile("movw $__bss_start, %%di; movw $__bss_dwords, %%cx; xorl %%eax, %%eax; rep stosl"
+                 :
+                 :
+                 : "eax", "ecx", "edi", "memory");
     PROGRAM_ENTRY();
 }

@@ -1,6 +1,7 @@
 #include "machine/host/virtual_pc.h"
 
 #include <stdarg.h>
+#include <string.h>
 
 #include "machine/host/diagnostics.h"
 #include "machine/host/teletype.h"
@@ -128,6 +129,9 @@ uint16_t bios_key_read() { return virtual_pc::current->key_read(); }
 uint8_t inb(uint16_t port) { return virtual_pc::current->read_port(port); }
 void copy_to_display(const void* src, uint16_t dwords) {
     virtual_pc::current->copy_to_display(src, dwords);
+}
+void store_dwords(void* to, uint32_t value, uint16_t dwords) {
+    for (uint8_t* cell = static_cast<uint8_t*>(to); dwords--; cell += 4) memcpy(cell, &value, 4);
 }
 void dos_write_string(const char* text) { virtual_pc::current->write_string(text); }
 void dos_exit(uint8_t code) { virtual_pc::current->exit(code); }

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# DEMO.COM's pace in DOSBox at several fixed speeds: PROBE.COM counts the passes over 5 s of BIOS
+# ticks, then types "b". A pass should last 5 frames (71.3 ms): the 65,535 us wait and the
+# retrace after it. On a PC too slow for the clear, the drawing and the copy to fit in the
+# ~6 ms the wait leaves before the fifth retrace, a pass takes 6 frames or more.
+#   dos_pace.sh [DOS_BUILD_DIR]     (default build/dos)
+set -euo pipefail
+dos=$(realpath "${1:-$(dirname "$0")/../build/dos}")
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+speeds=(3000 4000 5000 6000 10000 20000)
+frame_ms=14.2681  # 449 lines of 800 dots at 25.175 MHz
+
+for cycles in "${speeds[@]}"; do
+    mkdir -p "$work/$cycles"
+    cp "$dos/DEMO.COM" "$dos/PROBE.COM" "$work/$cycles/"
+    cat >"$work/$cycles.conf" <<CONF
+[dosbox]
+machine=svga_s3
+[cpu]
+core=normal
+cycles=fixed $cycles
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+@echo off
+mount c $work/$cycles > NUL
+c:
+PROBE.COM p > PACE.TXT
+exit
+CONF
+    # Emulated time follows the host's clock; the runs are light enough to share the machine.
+    SDL_VIDEODRIVER=dummy timeout 60 dosbox -conf "$work/$cycles.conf" >"$work/$cycles.log" 2>&1 &
+done
+wait
+
+echo "DEMO.COM: $(stat -c %s "$dos/DEMO.COM") bytes (budget 480)"
+printf '%-22s %8s %12s %16s\n' "DOSBox speed" passes "ms a pass" "frames a pass"
+for cycles in "${speeds[@]}"; do
+    read -r _ passes _ ticks <"$work/$cycles/PACE.TXT" || { echo "cycles=fixed $cycles: no figures"; continue; }
+    awk -v c="$cycles" -v p="$passes" -v t="$ticks" -v f="$frame_ms" 'BEGIN {
+        ms = t * 54.9254 / p
+        printf "cycles=fixed %-9d %8d %12.1f %16.2f\n", c, p, ms, ms / f
+    }'
+done
+echo "goal: 5 frames a pass at cycles=fixed 6000 and above"
