@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The unmodified DEMO.COM on a second PC: QEMU with SeaBIOS and its VGA BIOS, booted from a disk
+# whose boot sector (BOOT.BIN) plays DOS. The same keys must give the same frames as the desktop
+# build; "b" must end with return code 0 and write nothing; with PSP word 2 too low it must say
+# "Not enough memory." and return 1.
+#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff
+set -euo pipefail
+dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+fail() { echo "qemu e2e: $*" >&2; exit 1; }
+wait_until() {
+    local deadline=$((SECONDS + 20))
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.02
+    done
+}
+
+# A 1.44 MB floppy: the boot sector, then the program from sector 2 on.
+make_disk() {
+    cat "$dos/BOOT.BIN" "$dos/DEMO.COM" >"$1"
+    truncate -s 1474560 "$1"
+}
+# QEMU's exit status is (return code << 1) | 1; 1 alone is also its own error status, so the
+# debug console's "exit N" line is checked too. retrace=precise gives the VGA real frame timing;
+# without it the status bit flips on every read.
+qemu() {
+    local disk=$1 console=$2
+    shift 2
+    timeout 120 qemu-system-i386 -display none -vga std,retrace=precise -no-reboot \
+        -drive "file=$disk,if=floppy,format=raw" -boot a \
+        -debugcon "file:$console" -device isa-debug-exit,iobase=0xf4,iosize=0x04 "$@"
+}
+
+# Too little memory: word 2 of the PSP 32 KiB above the program's segment.
+make_disk "$work/short.img"
+printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=508 conv=notrunc status=none
+qemu "$work/short.img" "$work/short.txt" && status=0 || status=$?
+[ "$status" -eq 3 ] || fail "with too little memory QEMU ended with $status, not 3 (return code 1)"
+[ "$(cat "$work/short.txt")" = "$(printf 'Not enough memory.\r\nexit 1')" ] ||
+    fail "with too little memory it wrote: $(od -An -c "$work/short.txt")"
+echo "qemu e2e: with too little memory it says so and returns 1"
+
+# The keys, one at a time, as QEMU's sendkey names them; expected frames from the desktop build.
+keys=(d x c a w D c d)
+qkey() { [ "$1" = D ] && echo shift-d || echo "$1"; }
+mkdir "$work/want"
+{
+    echo "50 shot want/0.png"
+    for i in "${!keys[@]}"; do
+        echo "$((200 * i + 100)) key ${keys[$i]}"
+        echo "$((200 * i + 250)) shot want/$((i + 1)).png"
+    done
+} >"$work/script.txt"
+(cd "$work" && "$demo" --headless --script script.txt) && status=0 || status=$?
+[ "$status" -eq 124 ] || fail "headless run ended with $status"
+
+make_disk "$work/demo.img"
+mkfifo "$work/monitor"
+qemu "$work/demo.img" "$work/console.txt" -monitor stdio \
+    <"$work/monitor" >"$work/monitor.log" 2>&1 &
+qemu_pid=$!
+exec 5>"$work/monitor"
+monitor() { echo "$*" >&5; }
+
+# Dumps the screen until it shows the expected frame; a dump may be read before QEMU has
+# finished writing it, and the frame may not be up yet, so both are tried again.
+dumps=0
+wait_for_frame() {
+    local want=$1 deadline=$((SECONDS + 20)) dump diff="" status
+    while [ $SECONDS -lt $deadline ]; do
+        dump="$work/dump$((dumps++)).ppm"
+        monitor "screendump $dump"
+        wait_until test -s "$dump" || continue
+        for _ in $(seq 50); do
+            diff=$("$frame_diff" "$dump" "$want" 2>&1) && return 0 || status=$?
+            [ "$status" -eq 2 ] || break
+            sleep 0.02
+        done
+    done
+    fail "QEMU never showed $(basename "$want"): $diff"
+}
+
+wait_for_frame "$work/want/0.png"
+for i in "${!keys[@]}"; do
+    monitor "sendkey $(qkey "${keys[$i]}")"
+    wait_for_frame "$work/want/$((i + 1)).png"
+done
+echo "qemu e2e: $((${#keys[@]} + 1)) frames match the desktop build"
+
+monitor "sendkey b"
+wait "$qemu_pid" && status=0 || status=$?
+[ "$status" -eq 1 ] || fail "after b QEMU ended with $status, not 1 (return code 0)"
+[ "$(cat "$work/console.txt")" = "exit 0" ] ||
+    fail "after b the program wrote: $(od -An -c "$work/console.txt")"
+echo "qemu e2e: b ends with return code 0 and nothing on standard output"
