@@ -8,34 +8,13 @@
 #   dosbox_e2e.sh DOS_BUILD_DIR build/demo build/textkit frame_diff
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") textkit=$(realpath "$3") frame_diff=$(realpath "$4")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-fail() { echo "dosbox e2e: $*" >&2; exit 1; }
-# Waits up to 20 s for a condition, polling every 20 ms.
-wait_until() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.02
-    done
-}
+name="dosbox e2e"
+source "$(dirname "$0")/emulator_common.sh"
 
-# The keys, one at a time, and the key as xdotool names it. "D" must change nothing.
-keys=(d x c a w D c d)
+# The keys as xdotool names them.
 xkey() { [ "$1" = D ] && echo shift+d || echo "$1"; }
-
-# Expected frames from the desktop build: each key 200 ms apart, each frame shot 150 ms after
-# its key, when the pass that acts on the key has shown it.
-mkdir "$work/want" "$work/c" "$work/capture"
-{
-    echo "50 shot want/0.png"
-    for i in "${!keys[@]}"; do
-        echo "$((200 * i + 100)) key ${keys[$i]}"
-        echo "$((200 * i + 250)) shot want/$((i + 1)).png"
-    done
-} >"$work/script.txt"
-(cd "$work" && "$demo" --headless --script script.txt) && status=0 || status=$?
-[ "$status" -eq 124 ] || fail "headless run ended with $status"
+mkdir "$work/c" "$work/capture"
+make_expected_frames "$demo"
 # The text kit's screen, at a time the cursor is in the off half of its blink.
 echo "150 shot want/text.png" >"$work/text.txt"
 (cd "$work" && "$textkit" --headless --script text.txt >/dev/null) || fail "textkit failed"

@@ -6,16 +6,8 @@
 #   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-fail() { echo "qemu e2e: $*" >&2; exit 1; }
-wait_until() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.02
-    done
-}
+name="qemu e2e"
+source "$(dirname "$0")/emulator_common.sh"
 
 # A 1.44 MB floppy: the boot sector, then the program from sector 2 on.
 make_disk() {
@@ -42,19 +34,9 @@ qemu "$work/short.img" "$work/short.txt" && status=0 || status=$?
     fail "with too little memory it wrote: $(od -An -c "$work/short.txt")"
 echo "qemu e2e: with too little memory it says so and returns 1"
 
-# The keys, one at a time, as QEMU's sendkey names them; expected frames from the desktop build.
-keys=(d x c a w D c d)
+# The keys as QEMU's sendkey names them; the expected frames from the desktop build.
 qkey() { [ "$1" = D ] && echo shift-d || echo "$1"; }
-mkdir "$work/want"
-{
-    echo "50 shot want/0.png"
-    for i in "${!keys[@]}"; do
-        echo "$((200 * i + 100)) key ${keys[$i]}"
-        echo "$((200 * i + 250)) shot want/$((i + 1)).png"
-    done
-} >"$work/script.txt"
-(cd "$work" && "$demo" --headless --script script.txt) && status=0 || status=$?
-[ "$status" -eq 124 ] || fail "headless run ended with $status"
+make_expected_frames "$demo"
 
 make_disk "$work/demo.img"
 mkfifo "$work/monitor"

@@ -1,0 +1,35 @@
+# Sourced by the emulator tests: a work folder, waiting on conditions, and the desktop build's
+# expected frames for the keys every emulator test types.
+#   name=... ; source emulator_common.sh
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+fail() { echo "$name: $*" >&2; exit 1; }
+
+# Waits up to 20 s for a condition, polling every 20 ms.
+wait_until() {
+    local deadline=$((SECONDS + 20))
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.02
+    done
+}
+
+# The keys, typed one at a time. "D" must change nothing.
+keys=(d x c a w D c d)
+
+# Writes want/0.png .. want/N.png in the work folder with the desktop build (its path given):
+# each key 200 ms apart, each frame shot 150 ms after its key, when the pass that acts on the
+# key has shown it.
+make_expected_frames() {
+    mkdir -p "$work/want"
+    {
+        echo "50 shot want/0.png"
+        for i in "${!keys[@]}"; do
+            echo "$((200 * i + 100)) key ${keys[$i]}"
+            echo "$((200 * i + 250)) shot want/$((i + 1)).png"
+        done
+    } >"$work/script.txt"
+    local status
+    (cd "$work" && "$1" --headless --script script.txt) && status=0 || status=$?
+    [ "$status" -eq 124 ] || fail "headless run ended with $status"
+}
