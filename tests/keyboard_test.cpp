@@ -148,3 +148,18 @@ TEST(apply_key, wraps_in_sixteen_and_eight_bits) {
     EXPECT_EQ(sprite_y, 32767);
     reset_scene();
 }
+
+TEST(virtual_pc, each_switch_on_starts_the_program_as_loaded) {
+    // The first run moves and recolours the scene; the second, in the same process, must still
+    // start at (10, 10) on colour 0, as a freshly loaded program does.
+    for (const bool first : {true, false}) {
+        test_machine m(run_demo);
+        m.clock.limit = 200 * ticks_per_ms;
+        if (first) m.pc.press_key(word("c"));
+        EXPECT_EQ(m.pc.run(), 124);
+        EXPECT_EQ(bg_color, first ? 1 : 0);
+        EXPECT_EQ(sprite_x, 10);
+        EXPECT_EQ(sprite_y, 10);
+        EXPECT_EQ(m.pc.display.memory()[0], first ? 1 : 0) << "the frame shown";
+    }
+}

@@ -52,16 +52,17 @@ std::string slurp(const fs::path& p) {
 }
 
 // Runs build/demo (or another program) with the given arguments in a fresh folder holding
-// script.txt; standard output goes to out.txt.
+// script.txt, after the shell commands in before; standard output goes to out.txt.
 run_result run(const std::string& script,
                const std::string& args = "--headless --script script.txt --trace trace.txt",
-               const char* binary = DEMO_BINARY) {
+               const char* binary = DEMO_BINARY, const std::string& before = "") {
     run_result r;
     char dir_template[] = "/tmp/demo-run-XXXXXX";
     r.dir = mkdtemp(dir_template);
-    std::ofstream(r.dir / "script.txt") << script;
-    const std::string command =
-        "cd " + r.dir.string() + " && " + binary + " " + args + " >out.txt 2>errors.txt";
+    std::ofstream(r.dir / "script.txt", std::ios::binary) << script;
+    const std::string command = "cd " + r.dir.string() + " || exit 99; " +
+                                (before.empty() ? "" : before + "; ") + binary + " " + args +
+                                " >out.txt 2>errors.txt";
     const int raw = system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.errors = slurp(r.dir / "errors.txt");
@@ -261,7 +262,7 @@ TEST(run, bad_options_and_scripts_run_nothing) {
         {"", "--headless --script missing.txt --trace trace.txt",
          "demo: missing.txt: No such file or directory\n"},
         {"", "--frobnicate", "demo: unknown option '--frobnicate' (see demo --help)\n"},
-        {"", "--scale 0", "demo: --scale needs a whole factor 1..16 (see demo --help)\n"},
+        {"", "--scale 0", "demo: --scale needs a whole factor 1..16, not '0' (see demo --help)\n"},
         {"", "--script script.txt", "demo: --script runs only with --headless (see demo --help)\n"},
     };
     for (const auto& c : cases) {
@@ -269,6 +270,97 @@ TEST(run, bad_options_and_scripts_run_nothing) {
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_EQ(r.errors, c.error) << c.args;
         EXPECT_FALSE(fs::exists(r.dir / "trace.txt")) << "nothing ran: " << c.args;
+    }
+}
+
+// Scripts, options and files the program refuses: each with its status and its one line, and
+// nothing run (no trace written, an existing one kept) unless the run could start.
+TEST(run, bad_input_and_failing_files_have_clear_statuses) {
+    const std::string run_b = "100 key b\n";
+    const std::string headless = "--headless --script script.txt";
+    const struct {
+        const char* what;
+        std::string script;
+        std::string args;
+        int status;
+        std::string error;
+        std::string before = "";
+    } cases[] = {
+        {"a directory as the script", run_b, "--headless --script . --trace trace.txt", 2,
+         "demo: .: Is a directory\n"},
+        {"an endless script", "", "--headless --script /dev/zero --trace trace.txt", 2,
+         "demo: /dev/zero: larger than 1 MiB\n"},
+        {"one long line", std::string(2000, '1') + " key d\n", headless + " --trace trace.txt", 2,
+         "demo: script.txt:1: line longer than 1024 characters\n"},
+        {"a time past one day", "86400001 key d\n", headless + " --trace trace.txt", 2,
+         "demo: script.txt:1: time '86400001' is too late (at most 86400000 ms, one day)\n"},
+        {"control bytes and a long word", "100 key \x1b]0;" + std::string(100, 'x') + "\n",
+         headless + " --trace trace.txt", 2,
+         "demo: script.txt:1: unknown key '\\x1B]0;" + std::string(36, 'x') + "'...\n"},
+        {"a bad script keeps the old trace", "100 key qq\n", headless + " --trace trace.txt", 2,
+         "demo: script.txt:1: unknown key 'qq'\n", "echo keep >trace.txt"},
+        {"a trace that cannot be opened", run_b, headless + " --trace no/such/trace.txt", 3,
+         "demo: no/such/trace.txt: No such file or directory\n"},
+        {"a trace on a full disk", run_b, headless + " --trace /dev/full", 3,
+         "demo: /dev/full: No space left on device\n"},
+        {"CR line ends and a byte-order mark",
+         "\xEF\xBB\xBF"
+         "100 key c\r250 shot a.png\r300 key b\r",
+         headless + " --trace trace.txt", 0, ""},
+        {"--opt=value", run_b, "--headless --script=script.txt --trace=trace.txt", 0, ""},
+        {"--scale=0", "", "--scale=0", 2,
+         "demo: --scale needs a whole factor 1..16, not '0' (see demo --help)\n"},
+        {"--scale headless", run_b, headless + " --scale 2", 2,
+         "demo: --scale is for the window, not --headless (see demo --help)\n"},
+        {"a missing value", "", "--headless --script", 2,
+         "demo: --script needs a value (see demo --help)\n"},
+        {"a short option", "", "-x", 2, "demo: unknown option '-x' (see demo --help)\n"},
+        {"a stray argument", "", "--headless --script script.txt stray", 2,
+         "demo: unexpected argument 'stray' (see demo --help)\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.script, c.args, DEMO_BINARY, c.before);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.errors, c.error) << c.what;
+        if (c.status == 2) {
+            const std::string kept = c.before.empty() ? "" : "keep\n";
+            EXPECT_EQ(fs::exists(r.dir / "trace.txt") ? slurp(r.dir / "trace.txt") : "", kept)
+                << c.what << ": the run did not start";
+        }
+        if (c.status == 0) {
+            ASSERT_FALSE(r.trace.empty()) << c.what;
+            EXPECT_EQ(r.trace.back().event, "exit 0") << c.what;
+        }
+    }
+}
+
+TEST(run, a_shot_that_fails_half_way_leaves_no_file) {
+    // Files are limited to 512 bytes (and the signal that limit sends is ignored), so the PNG
+    // write fails part of the way through; the picture that was there stays.
+    const run_result r = run("100 shot x.png\n", "--headless --script script.txt", DEMO_BINARY,
+                             "echo old >x.png; ulimit -f 1; trap '' XFSZ");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.errors, "demo: cannot write x.png: File too large\n");
+    EXPECT_EQ(slurp(r.dir / "x.png"), "old\n");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(r.dir)) ++files;
+    EXPECT_EQ(files, 4u) << "script.txt, x.png, out.txt, errors.txt: no temporary file left";
+}
+
+TEST(run, a_stop_signal_ends_the_run_with_128_plus_n_on_a_whole_trace_line) {
+    for (const char* signal : {"INT", "TERM"}) {
+        // A run of hours of machine time; the signal comes once the trace has begun.
+        const run_result r = run("86400000 key b\n",
+                                 "--headless --script script.txt --trace trace.txt"
+                                 " 2>run_errors.txt & pid=$!;"
+                                 " until [ -s trace.txt ]; do sleep 0.01; done; kill -" +
+                                     std::string(signal) + " $pid; wait $pid",
+                                 DEMO_BINARY);
+        EXPECT_EQ(r.status, std::string(signal) == "INT" ? 130 : 143) << signal;
+        const std::string trace = slurp(r.dir / "trace.txt");
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back(), '\n') << signal << ": the trace ends mid-line";
+        EXPECT_EQ(slurp(r.dir / "run_errors.txt"), "") << signal;
     }
 }
 

@@ -29,8 +29,8 @@ TEST(parse_script, events_in_order_with_comments) {
 
 TEST(parse_script, malformed_lines_are_named) {
     const struct {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     } cases[] = {
         {"100 key d\n200 jump d\n", "s.txt:2: unknown event 'jump' (key or shot)"},
         {"100 key dd\n", "s.txt:1: unknown key 'dd'"},
@@ -39,8 +39,20 @@ TEST(parse_script, malformed_lines_are_named) {
         {"-5 key d\n", "s.txt:1: bad time '-5' (milliseconds, such as 250 or 250.5)"},
         {"1.2345 key d\n", "s.txt:1: bad time '1.2345' (milliseconds, such as 250 or 250.5)"},
         {"5. key d\n", "s.txt:1: bad time '5.' (milliseconds, such as 250 or 250.5)"},
-        {"99999999999999 key d\n",
-         "s.txt:1: bad time '99999999999999' (milliseconds, such as 250 or 250.5)"},
+        {"99999999999999999999999 key d\n",
+         "s.txt:1: time '99999999999999999999999' is too late (at most 86400000 ms, one day)"},
+        {"86400000.001 key d\n",
+         "s.txt:1: time '86400000.001' is too late (at most 86400000 ms, one day)"},
+        {"86400001 key d\n", "s.txt:1: time '86400001' is too late (at most 86400000 ms, one day)"},
+        {"\xEF\xBB\xBF"
+         "100 key d\n\xEF\xBB\xBF"
+         "200 key d\n",
+         "s.txt:2: bad time '\\xEF\\xBB\\xBF200' (milliseconds, such as 250 or 250.5)"},
+        {"100 key \x1b[2J\n", "s.txt:1: unknown key '\\x1B[2J'"},
+        {"100 key " + std::string(100, 'k') + "\n",
+         "s.txt:1: unknown key '" + std::string(40, 'k') + "'..."},
+        {"100 key d\n" + std::string(1025, ' ') + "\n",
+         "s.txt:2: line longer than 1024 characters"},
         {"200 key d\n\n# later\n100 key a\n",
          "s.txt:4: time 100 is earlier than the event before it"},
         {"100 shot frame.gif\n", "s.txt:1: a shot is written as FILE.png"},
@@ -51,4 +63,22 @@ TEST(parse_script, malformed_lines_are_named) {
         EXPECT_EQ(s.error, c.error) << c.text;
         EXPECT_TRUE(s.events.empty()) << c.text;
     }
+}
+
+TEST(parse_script, lines_end_at_lf_cr_lf_or_cr_after_a_byte_order_mark) {
+    for (const char* text :
+         {"100 key d\n200 key a\n300 key c", "100 key d\r\n200 key a\r\n300 key c\r\n",
+          "100 key d\r200 key a\r300 key c\r",
+          "\xEF\xBB\xBF"
+          "100 key d\r200 key a\n300 key c"}) {
+        const parsed_script s = parse_script(text, "s.txt");
+        EXPECT_EQ(s.error, "") << text;
+        ASSERT_EQ(s.events.size(), 3u) << text;
+        EXPECT_EQ(s.events[0].word, 0x2064);
+        EXPECT_EQ(s.events[2].line, 3);
+        EXPECT_EQ(s.events[2].word, 0x2E63);
+    }
+    const parsed_script last = parse_script("86400000 shot end.png\n", "s.txt");
+    ASSERT_EQ(last.events.size(), 1u) << "one day is the latest time";
+    EXPECT_EQ(last.events[0].at, 86400000LL * ticks_per_ms);
 }

@@ -8,18 +8,25 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "window smoke: $*" >&2; exit 1; }
 
-# No display at all.
-set +e
-DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$demo" 2>"$work/err"
-status=$?
-set -e
-[ "$status" -eq 2 ] || fail "no display: status $status, expected 2"
-[ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: expected one line, got: $(cat "$work/err")"
-grep -q -- '--headless --script' "$work/err" || fail "no display: the headless way is not named"
+# No display at all: with the X11 driver asked for, and with no driver named (where SDL would
+# fall back to one that shows nothing). Either way nothing runs and an existing trace is kept.
+for driver in x11 ""; do
+    echo keep >"$work/kept"
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY ${driver:+SDL_VIDEODRIVER=$driver} \
+        $([ -z "$driver" ] && echo -u SDL_VIDEODRIVER) "$demo" --trace "$work/kept" 2>"$work/err"
+    status=$?
+    set -e
+    [ "$status" -eq 2 ] || fail "no display ($driver): status $status, expected 2"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: expected one line, got: $(cat "$work/err")"
+    grep -q -- '--headless --script' "$work/err" || fail "no display: the headless way is not named"
+    [ "$(cat "$work/kept")" = keep ] || fail "no display: the trace file was emptied"
+done
 
 # Xvfb picks a free display and writes its number to the pipe, which stays open while it runs.
 exec 3> >(cat >"$work/display")
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -1 "$work/display")
@@ -27,14 +34,16 @@ export SDL_VIDEODRIVER=x11
 
 "$demo" --trace "$work/trace" &
 demo_pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^demo$' | head -1) || fail "no window appeared"
-geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
-[ "$geometry" = 960x600 ] || fail "window is $geometry, expected 960x600"
-
 wait_for_trace() {  # PATTERN: until the trace has a line matching it
     for _ in $(seq 200); do grep -q "$1" "$work/trace" 2>/dev/null && return 0; sleep 0.05; done
     fail "the trace never showed '$1'"
 }
+# The trace opens once the window and its renderer exist (SDL may replace the first X window
+# when it sets up the renderer), so the window is looked for after the first frame.
+wait_for_trace ' show$'
+wid=$(timeout 20 xdotool search --sync --name '^demo$' | tail -1) || fail "no window appeared"
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 960x600 ] || fail "window is $geometry, expected 960x600"
 # Colour of a window pixel at (x, y), as the window shows it.
 pixel() {
     import -window "$wid" -depth 8 "$work/shot.png"
@@ -66,4 +75,29 @@ wait "$demo_pid" && status=0 || status=$?
 [ "$status" -eq 0 ] || fail "status $status after b, expected 0"
 tail -2 "$work/trace" | cut -d' ' -f2- | tr '\n' ',' | grep -qx 'mode 03,exit 0,' ||
     fail "trace does not end in mode 03, exit 0"
+
+# Stop signals end the run with 128 + N, the trace on a whole line.
+for signal in TERM HUP INT QUIT; do
+    rm -f "$work/trace"
+    "$demo" --trace "$work/trace" &
+    demo_pid=$!
+    wait_for_trace ' show$'
+    kill -s "$signal" "$demo_pid"
+    wait "$demo_pid" && status=0 || status=$?
+    want=$((128 + $(kill -l "$signal")))
+    [ "$status" -eq "$want" ] || fail "SIG$signal: status $status, expected $want"
+    [ "$(tail -c 1 "$work/trace" | od -An -c | tr -d ' ')" = '\n' ] ||
+        fail "SIG$signal: the trace ends mid-line"
+done
+
+# The X server going away: one line and status 4.
+rm -f "$work/trace"
+"$demo" --trace "$work/trace" 2>"$work/err" &
+demo_pid=$!
+wait_for_trace ' show$'
+kill "$xvfb_pid"
+wait "$demo_pid" && status=0 || status=$?
+[ "$status" -eq 4 ] || fail "display gone: status $status, expected 4"
+[ "$(cat "$work/err")" = "demo: the display went away" ] ||
+    fail "display gone: stderr was: $(cat "$work/err")"
 echo "window smoke: ok"

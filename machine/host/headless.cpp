@@ -6,6 +6,8 @@
 
 #include "machine/host/diagnostics.h"
 #include "machine/host/picture.h"
+#include "machine/host/stop_signals.h"
+#include "machine/host/trace.h"
 
 headless::headless(std::vector<script_event> events, std::string script)
     : events_(std::move(events)), script_(std::move(script)) {
@@ -21,6 +23,7 @@ void headless::fire(const script_event& event) {
 }
 
 void headless::run_until(ticks t) {
+    check_stop_signals();
     while (next_ < events_.size() && events_[next_].at <= t) {
         clock_ = events_[next_].at;
         fire(events_[next_++]);
@@ -52,8 +55,11 @@ void headless::program_ended() {
     }
 }
 
-int run_headless(program_entry program, const std::vector<script_event>& events, FILE* trace,
-                 const std::string& script) {
+int run_headless(program_entry program, const std::vector<script_event>& events,
+                 const char* trace_path, const std::string& script) {
     headless clock(events, script);
-    return virtual_pc(clock, trace, program).run();
+    trace_file trace(trace_path, false);
+    const int status = virtual_pc(clock, trace.file(), program, stdout, trace.path()).run();
+    trace.finish();
+    return status;
 }

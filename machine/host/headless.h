@@ -33,6 +33,7 @@ class headless : public front_end {
     ticks off_at_;
 };
 
-// Runs program on a virtual PC driven by a script; returns the exit status.
-int run_headless(program_entry program, const std::vector<script_event>& events, FILE* trace,
-                 const std::string& script = "script");
+// Runs program on a virtual PC driven by a script, with a trace at trace_path (when not null);
+// returns the exit status.
+int run_headless(program_entry program, const std::vector<script_event>& events,
+                 const char* trace_path = nullptr, const std::string& script = "script");

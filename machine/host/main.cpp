@@ -2,17 +2,21 @@
 // clock. Built once a program, with PROGRAM_NAME and PROGRAM_ENTRY set and its own
 // program_about.h.
 #include <errno.h>
+#include <fcntl.h>
+#include <getopt.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "machine/host/diagnostics.h"
 #include "machine/host/front_end.h"
 #include "machine/host/headless.h"
+#include "machine/host/script.h"
+#include "machine/host/stop_signals.h"
 #include "machine/host/window.h"
 #include "program_about.h"
 
@@ -33,72 +37,134 @@ const char usage[] =
     "  --scale N        window scale, a whole factor from 1 to 16 (default 3, less if the screen\n"
     "                   is smaller)\n"
     "  --headless       run without a window on a virtual clock, as fast as the host allows\n"
-    "  --script FILE    headless input, one event a line; # starts a comment:\n"
+    "  --script FILE    headless input, one event a line (at most 1 MiB, lines of at most 1,024\n"
+    "                   characters, ending in LF, CR LF or CR); # starts a comment:\n"
     "                     TIME key NAME       press a key (NAME: a printable character as\n"
     "                                         itself, or space enter esc tab backspace up down\n"
     "                                         left right home end pgup pgdn ins del f1..f12,\n"
-    "                                         optionally after shift+ ctrl+ or alt+)\n"
+    "                                         optionally after shift+ ctrl+ or alt+; some,\n"
+    "                                         such as f11 or ctrl+up, deliver nothing)\n"
     "                     TIME shot FILE.png  write what the display shows as an indexed PNG;\n"
     "                                         after the program's end, the screen it left\n"
-    "                   TIME is milliseconds of machine time since power-on, never decreasing;\n"
-    "                   a key after the program's end is named on stderr and not pressed\n"
+    "                   TIME is milliseconds of machine time since power-on, never decreasing,\n"
+    "                   at most 86400000 (one day); a key after the program's end is named on\n"
+    "                   stderr and not pressed\n"
     "  --trace FILE     write one line per machine event, machine time in microseconds first:\n"
     "                   mode 13, mode 03, show, key 2064, wait 65535, exit 0\n"
-    "  --help           show this text\n"
+    "  -h, --help       show this text\n"
+    "\n"
+    "Options take their value as --opt VALUE or --opt=VALUE.\n"
     "\n"
     "Exit status: the program's return code; 0 when the window is closed; 124 when a script's\n"
     "run is still going 1 s of machine time after its last event; 2 for a bad option or script,\n"
-    "or no window to open; 3 when a shot or the trace cannot be written.\n";
+    "or no window to open (nothing has run, no file is written); 3 when a shot or the trace\n"
+    "cannot be written; 4 when the window's display goes away; 128 + N on signal N (SIGINT 130,\n"
+    "SIGTERM 143, SIGHUP 129, SIGQUIT 131), the trace ending on a whole line.\n";
 
 int bad_usage(const std::string& why) {
     warn("%s (see %s --help)", why.c_str(), program_name);
     return 2;
 }
 
+// Reads a whole script, refusing what is not a readable regular file (or pipe) of at most
+// script_size_limit bytes; false with the reason in error.
+bool read_script(const char* path, std::string& text, std::string& error) {
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) {
+        error = strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(fd);
+        error = strerror(EISDIR);
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        text.append(chunk, static_cast<size_t>(n));
+        if (text.size() > script_size_limit) {
+            error = "larger than " + std::to_string(script_size_limit >> 20) + " MiB";
+            break;
+        }
+    }
+    close(fd);
+    return error.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     program_name = PROGRAM_NAME;
-    bool run_headless_mode = false;
+    bool headless_run = false;
     const char* script_path = nullptr;
     const char* trace_path = nullptr;
     int scale = 3;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--help" || arg == "-h") {
-            fputs(usage, stdout);
-            return 0;
-        } else if (arg == "--headless") {
-            run_headless_mode = true;
-        } else if (arg == "--script") {
-            if (!(script_path = value())) return bad_usage("--script needs a FILE");
-        } else if (arg == "--trace") {
-            if (!(trace_path = value())) return bad_usage("--trace needs a FILE");
-        } else if (arg == "--scale") {
-            const char* n = value();
-            char* end = nullptr;
-            const long s = n ? strtol(n, &end, 10) : 0;
-            if (!n || *end || s < 1 || s > 16)
-                return bad_usage("--scale needs a whole factor 1..16");
-            scale = static_cast<int>(s);
-        } else {
-            return bad_usage("unknown option '" + arg + "'");
+    bool scale_given = false;
+
+    enum { opt_headless = 256, opt_script, opt_trace, opt_scale };
+    static const option long_options[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"headless", no_argument, nullptr, opt_headless},
+        {"script", required_argument, nullptr, opt_script},
+        {"trace", required_argument, nullptr, opt_trace},
+        {"scale", required_argument, nullptr, opt_scale},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;  // the messages are ours
+    for (int c; (c = getopt_long(argc, argv, ":h", long_options, nullptr)) != -1;) {
+        const std::string spelled = argv[optind - 1];
+        switch (c) {
+            case 'h':
+                fputs(usage, stdout);
+                return 0;
+            case opt_headless:
+                headless_run = true;
+                break;
+            case opt_script:
+                script_path = optarg;
+                break;
+            case opt_trace:
+                trace_path = optarg;
+                break;
+            case opt_scale: {
+                char* end = nullptr;
+                errno = 0;
+                const long s = strtol(optarg, &end, 10);
+                if (!*optarg || *end || errno || s < 1 || s > 16) {
+                    return bad_usage("--scale needs a whole factor 1..16, not " +
+                                     quoted_word(optarg));
+                }
+                scale = static_cast<int>(s);
+                scale_given = true;
+                break;
+            }
+            case ':':
+                return bad_usage(spelled.substr(0, spelled.find('=')) + " needs a value");
+            default:
+                return bad_usage("unknown option " + quoted_word(spelled));
         }
     }
-    if (run_headless_mode && !script_path) return bad_usage("--headless needs --script FILE");
-    if (!run_headless_mode && script_path) return bad_usage("--script runs only with --headless");
+    if (optind < argc) return bad_usage("unexpected argument " + quoted_word(argv[optind]));
+    if (headless_run && !script_path) return bad_usage("--headless needs --script FILE");
+    if (!headless_run && script_path) return bad_usage("--script runs only with --headless");
+    if (headless_run && scale_given) return bad_usage("--scale is for the window, not --headless");
 
     std::vector<script_event> events;
     if (script_path) {
-        std::ifstream in(script_path, std::ios::binary);
-        if (!in) {
-            warn("%s: %s", script_path, strerror(errno));
+        std::string text, error;
+        if (!read_script(script_path, text, error)) {
+            warn("%s: %s", script_path, error.c_str());
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        parsed_script script = parse_script(text.str(), script_path);
+        parsed_script script = parse_script(text, script_path);
         if (!script.error.empty()) {
             warn("%s", script.error.c_str());
             return 2;
@@ -106,24 +172,13 @@ int main(int argc, char** argv) {
         events = std::move(script.events);
     }
 
-    FILE* trace = nullptr;
-    if (trace_path && !(trace = fopen(trace_path, "w"))) {
-        warn("%s: %s", trace_path, strerror(errno));
-        return 2;
-    }
-    // In real time the trace is followed as it grows, so each line goes out as it is written.
-    if (trace && !run_headless_mode) setvbuf(trace, nullptr, _IOLBF, 0);
-    int status;
+    catch_stop_signals();
     try {
-        status = run_headless_mode ? run_headless(PROGRAM_ENTRY, events, trace, script_path)
-                                   : run_window(PROGRAM_ENTRY, scale, trace);
+        // The trace is opened by the front-end once the run can start.
+        return headless_run ? run_headless(PROGRAM_ENTRY, events, trace_path, script_path)
+                            : run_window(PROGRAM_ENTRY, scale, trace_path);
     } catch (const host_failure& failure) {
         warn("%s", failure.what.c_str());
-        status = 3;
+        return 3;
     }
-    if (trace && (ferror(trace) | fclose(trace)) && status != 3) {
-        warn("%s: %s", trace_path, strerror(errno));
-        status = 3;
-    }
-    return status;
 }

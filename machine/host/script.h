@@ -5,8 +5,9 @@
 //   500 key shift+right       NAME as key_words.h spells it, after shift+, ctrl+ or alt+
 //   750.5 shot frame.png      at 750.5 ms what the display shows is written as a PNG
 //
-// Times are milliseconds of machine time since power-on, never decreasing; events at the same
-// time happen in file order.
+// Times are milliseconds of machine time since power-on, never decreasing, at most one day;
+// events at the same time happen in file order. CR LF, LF and CR all end a line, and a leading
+// UTF-8 byte-order mark is skipped.
 #pragma once
 
 #include <stdint.h>
@@ -30,4 +31,13 @@ struct parsed_script {
     std::string error;  // "FILE:LINE: what is wrong" when the script is malformed
 };
 
+// The limits of a script: one day of machine time, 1 MiB, lines of 1,024 characters.
+constexpr ticks script_last_ms = 24 * 3600 * 1000;
+constexpr size_t script_size_limit = 1 << 20;
+constexpr size_t script_line_limit = 1024;
+
 parsed_script parse_script(const std::string& text, const std::string& file_name);
+
+// A word from outside for a message: quoted, its first 40 bytes only, bytes that are not
+// printable ASCII (and backslashes) as \xNN.
+std::string quoted_word(const std::string& word);

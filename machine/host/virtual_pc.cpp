@@ -1,16 +1,23 @@
 #include "machine/host/virtual_pc.h"
 
+#include <errno.h>
 #include <stdarg.h>
 #include <string.h>
 
 #include "machine/host/diagnostics.h"
+#include "machine/host/program_image.h"
 #include "machine/host/teletype.h"
 #include "machine/pc.h"
 
 virtual_pc* virtual_pc::current = nullptr;
 
-virtual_pc::virtual_pc(front_end& clock, FILE* trace, program_entry program, FILE* console)
-    : front_(clock), trace_(trace), program_(program), console_(console) {
+virtual_pc::virtual_pc(front_end& clock, FILE* trace, program_entry program, FILE* console,
+                       std::string trace_name)
+    : front_(clock),
+      trace_(trace),
+      trace_name_(std::move(trace_name)),
+      program_(program),
+      console_(console) {
     front_.attach(*this);
 }
 
@@ -19,6 +26,7 @@ int virtual_pc::run() {
         explicit switched_on(virtual_pc* pc) { current = pc; }
         ~switched_on() { current = nullptr; }
     } on(this);
+    load_program_image();
     try {
         program_();
     } catch (const program_exit& e) {
@@ -37,7 +45,11 @@ void virtual_pc::log(const char* format, ...) {
     va_start(args, format);
     vfprintf(trace_, format, args);
     va_end(args);
-    fputc('\n', trace_);
+    // A failed write sets the error flag and errno as it happens (at a line's end, or when the
+    // buffer fills): the reason is that write's own.
+    if (fputc('\n', trace_) == EOF || ferror(trace_)) {
+        throw host_failure{trace_name_ + ": " + strerror(errno)};
+    }
 }
 
 void virtual_pc::set_mode(uint8_t mode) {

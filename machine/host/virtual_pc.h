@@ -5,6 +5,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <string>
+
 #include "machine/host/front_end.h"
 #include "machine/host/keyboard_buffer.h"
 #include "machine/host/vga.h"
@@ -14,10 +16,11 @@ using program_entry = void (*)();
 
 class virtual_pc {
   public:
-    // trace may be null; it gets one line per machine event, the machine time in us first.
-    // What the program writes to standard output goes to console.
+    // trace may be null; it gets one line per machine event, the machine time in us first, and
+    // a write to it that fails ends the run (host_failure, naming trace_name). What the program
+    // writes to standard output goes to console.
     virtual_pc(front_end& clock, FILE* trace, program_entry program = nullptr,
-               FILE* console = stdout);
+               FILE* console = stdout, std::string trace_name = "trace");
 
     // Switches the machine on and runs the program until it ends or the machine is switched
     // off; returns the exit status. One machine runs at a time.
@@ -52,6 +55,7 @@ class virtual_pc {
 
     front_end& front_;
     FILE* trace_;
+    std::string trace_name_;
     program_entry program_;
     FILE* console_;
     bool status_read_ = false;  // has the status port been read yet, and when

@@ -6,5 +6,9 @@
 
 #include "machine/host/virtual_pc.h"
 
-// Runs program in a window; returns the exit status (2 when no window can be opened).
-int run_window(program_entry program, int scale, FILE* trace);
+// The exit status when the window's display goes away.
+constexpr int display_lost_status = 4;
+
+// Runs program in a window, with a trace at trace_path (when not null) opened once the window
+// is; returns the exit status (2 when no window can be opened).
+int run_window(program_entry program, int scale, const char* trace_path);

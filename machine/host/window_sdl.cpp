@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -6,6 +8,8 @@
 #include "machine/host/diagnostics.h"
 #include "machine/host/key_words.h"
 #include "machine/host/picture.h"
+#include "machine/host/stop_signals.h"
+#include "machine/host/trace.h"
 #include "machine/host/virtual_pc.h"
 #include "machine/host/window.h"
 
@@ -67,6 +71,7 @@ class window : public front_end {
 
     void run_until(ticks t) override {
         for (;;) {
+            check_stop_signals();
             take_events();
             const ticks left = t - now();
             if (left <= 0) return;
@@ -84,9 +89,11 @@ class window : public front_end {
 
     void run_until_key() override {
         while (pc_->keys.empty()) {
+            check_stop_signals();
             take_events();
+            // Woken at least every 50 ms, so a stop signal is seen.
             SDL_Event event;
-            if (pc_->keys.empty() && SDL_WaitEvent(&event)) handle(event);
+            if (pc_->keys.empty() && SDL_WaitEventTimeout(&event, 50)) handle(event);
         }
     }
 
@@ -152,18 +159,38 @@ int fitting_scale(int wanted) {
     return scale;
 }
 
-int cannot_open() {
+int cannot_open(const char* why) {
     fprintf(stderr,
             "%s: cannot open a window (%s); without one, run: %s --headless --script FILE\n",
-            program_name, SDL_GetError(), program_name);
+            program_name, why, program_name);
     SDL_Quit();
     return 2;
 }
 
+// The X server went away, or the window with it: Xlib ends the process after this, so it
+// says so in one line and exits itself. The trace is line-buffered, so it ends on a whole line.
+int display_lost(Display*) {
+    fprintf(stderr, "%s: the display went away\n", program_name);
+    _exit(display_lost_status);
+}
+
 }  // namespace
 
-int run_window(program_entry program, int scale, FILE* trace) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return cannot_open();
+int run_window(program_entry program, int scale, const char* trace_path) {
+    // Signals are ours (they end the run with 128 + N); SDL would turn two of them into a quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a display SDL falls back to drivers that show nothing; they run only when asked
+    // for by name.
+    const char* asked_for = getenv("SDL_VIDEODRIVER");
+    const bool asked = asked_for && *asked_for;
+    const auto set = [](const char* name) { return getenv(name) && *getenv(name); };
+    if (!asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return cannot_open("no display");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return cannot_open(SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!asked && driver != "x11" && driver != "wayland") {
+        return cannot_open("no display");
+    }
+    if (driver == "x11") XSetIOErrorHandler(display_lost);
     scale = fitting_scale(scale);
     SDL_Window* w = SDL_CreateWindow(program_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      320 * scale, 200 * scale, SDL_WINDOW_RESIZABLE);
@@ -172,13 +199,20 @@ int run_window(program_entry program, int scale, FILE* trace) {
         r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 400)
           : nullptr;
     if (!t) {
+        const std::string why = SDL_GetError();
         if (r) SDL_DestroyRenderer(r);
         if (w) SDL_DestroyWindow(w);
-        return cannot_open();
+        return cannot_open(why.c_str());
     }
+    // Never smaller than the picture, so nothing of it is ever cut off.
+    SDL_SetWindowMinimumSize(w, 320, 200);
     SDL_RenderSetLogicalSize(r, 320, 200);
     SDL_RenderSetIntegerScale(r, SDL_TRUE);
 
     window front(w, r, t);
-    return virtual_pc(front, trace, program).run();
+    // In real time the trace is followed as it grows, so each line goes out as it is written.
+    trace_file trace(trace_path, true);
+    const int status = virtual_pc(front, trace.file(), program, stdout, trace.path()).run();
+    trace.finish();
+    return status;
 }
