@@ -76,8 +76,15 @@ xdotool windowfocus --sync "$wid"
 # DOSBox names a capture after the running program; the new one is the file not seen before.
 captured=0 shot=""
 capture() {
-    xdotool key ctrl+F5
-    wait_until test "$(ls "$work/capture" | wc -l)" -gt "$captured" || fail "DOSBox took no capture"
+    # A busy DOSBox may miss the key: ask again after a while.
+    for _ in $(seq 10); do
+        xdotool key ctrl+F5
+        for _ in $(seq 100); do
+            [ "$(ls "$work/capture" | wc -l)" -gt "$captured" ] && break 2
+            sleep 0.02
+        done
+    done
+    [ "$(ls "$work/capture" | wc -l)" -gt "$captured" ] || fail "DOSBox took no capture"
     shot=$(ls "$work/capture" | grep -v -x -F -f "$work/seen" || true)
     shot="$work/capture/$(echo "$shot" | head -n 1)"
     ls "$work/capture" >"$work/seen"
@@ -106,7 +113,11 @@ wait_until test -f "$work/c/TEXT0.TXT" || fail "TEXTKIT.COM did not return 0"
     fail "TEXTKIT.COM wrote: $(od -An -c "$work/c/OUT.TXT")"
 wait_for_frame "$work/want/text.png" 0 32 640 368
 echo "dosbox e2e: TEXTKIT.COM writes its bytes, returns 0 and leaves its * at the cursor"
-xdotool key space
+# Past the pause: the run with too little memory comes next, and leaves its file.
+for _ in $(seq 10); do
+    xdotool key space
+    for _ in $(seq 100); do [ -f "$work/c/SHORT.TXT" ] && break 2; sleep 0.02; done
+done
 
 # The first frame is compared as soon as it is up; DEMO.COM runs in A5h-filled memory, so a
 # .bss left as DOS gave it shows a background of colour A5h here.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/host/gif_recording.h"
 #include "machine/host/picture.h"
 #include "machine/host/ticks.h"
 #include "tests/frames.h"
@@ -378,4 +379,48 @@ TEST(run, help_documents_the_interface) {
          {"--headless", "--script", "--trace", "--scale", "key NAME", "shot FILE.png", "124"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
+}
+
+TEST(run, a_held_key_repeats_as_a_pc_keyboard_does) {
+    // d held from 100 ms to 1000 ms: the press, then five repeats, at 600 ms and every 91.7 ms
+    // after (691.7, 783.5, 875.2, 967.0), each read by the next pass's key sample.
+    const run_result r = run("100 down d\n1000 up d\n1100 shot end.png\n");
+    EXPECT_EQ(r.times_of("key 2064").size(), 6u);
+    expect_frame(r.shot("end.png"), 0, 16, 10);
+    // Released just before its first repeat, a key gives only its press; holding another key
+    // stops the first one's repeats.
+    const run_result short_hold =
+        run("100 down d\n599 up d\n700 down x\n1250 up x\n1400 shot end.png\n");
+    EXPECT_EQ(short_hold.times_of("key 2064").size(), 1u);
+    EXPECT_EQ(short_hold.times_of("key 2D78").size(), 2u);
+    expect_frame(short_hold.shot("end.png"), 0, 11, 12);
+}
+
+TEST(run, a_recording_holds_every_frame_shown_with_its_duration) {
+    const run_result r = run("100 key d\n200 key c\n300 shot a.png\n400 key b\n",
+                             "--headless --script script.txt --trace trace.txt --record run.gif");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+    std::vector<gif_frame> frames;
+    ASSERT_TRUE(read_gif((r.dir / "run.gif").string(), frames));
+    const auto shows = r.times_of("show");
+    ASSERT_EQ(frames.size(), shows.size()) << "one GIF frame a frame shown";
+    // Each frame lasts until the next is shown, the last until the end; in hundredths of a
+    // second, rounded so that the delays add up to the true times.
+    const long long end = r.trace.back().us;
+    long long written = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const long long until = i + 1 < shows.size() ? shows[i + 1] : end;
+        const long long end_cs = ((until - shows[0]) + 5000) / 10000;
+        EXPECT_EQ(frames[i].delay_cs, end_cs - written) << i;
+        written = end_cs;
+    }
+    // The frame on screen at 300 ms is the shot taken then.
+    size_t at_300 = 0;
+    while (at_300 + 1 < shows.size() && shows[at_300 + 1] <= 300000) ++at_300;
+    const indexed_image shot = r.shot("a.png");
+    EXPECT_EQ(frames[at_300].image.pixels, shot.pixels);
+    EXPECT_EQ(frames[at_300].image.colors[1].b, shot.colors[1].b);
+    expect_frame(frames.front().image, 0, 10, 10);
+    expect_frame(frames.back().image, 1, 11, 10);
 }

@@ -32,10 +32,12 @@ TEST(parse_script, malformed_lines_are_named) {
         std::string text;
         std::string error;
     } cases[] = {
-        {"100 key d\n200 jump d\n", "s.txt:2: unknown event 'jump' (key or shot)"},
+        {"100 key d\n200 jump d\n", "s.txt:2: unknown event 'jump' (key, down, up or shot)"},
         {"100 key dd\n", "s.txt:1: unknown key 'dd'"},
-        {"100 key\n", "s.txt:1: expected TIME key NAME or TIME shot FILE.png"},
-        {"100 key d e\n", "s.txt:1: expected TIME key NAME or TIME shot FILE.png"},
+        {"100 key\n",
+         "s.txt:1: expected TIME key NAME, TIME down NAME, TIME up NAME or TIME shot FILE.png"},
+        {"100 key d e\n",
+         "s.txt:1: expected TIME key NAME, TIME down NAME, TIME up NAME or TIME shot FILE.png"},
         {"-5 key d\n", "s.txt:1: bad time '-5' (milliseconds, such as 250 or 250.5)"},
         {"1.2345 key d\n", "s.txt:1: bad time '1.2345' (milliseconds, such as 250 or 250.5)"},
         {"5. key d\n", "s.txt:1: bad time '5.' (milliseconds, such as 250 or 250.5)"},

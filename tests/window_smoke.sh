@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The window front-end for real, under Xvfb: the window opens at 3x, shows the start frame,
-# takes typed keys, and "b" ends the program with status 0. Also: with no display, one line
-# on stderr and status 2.
+# The window front-end for real, under Xvfb: the window opens at 3x in 4:3, shows the start
+# frame, takes typed keys, saves a Ctrl+F5 capture that equals the frame, and "b" ends the
+# program with status 0. Also: with no display, one line on stderr and status 2; stop signals
+# give 128 + N on a whole trace line; a destroyed window or a lost X server one line and 4.
 set -euo pipefail
-demo=$(realpath "$1")
+demo=$(realpath "$1") frame_diff=$(realpath "$2")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "window smoke: $*" >&2; exit 1; }
@@ -32,7 +33,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/display")
 export SDL_VIDEODRIVER=x11
 
-"$demo" --trace "$work/trace" &
+mkdir "$work/captures"
+"$demo" --trace "$work/trace" --capture-dir "$work/captures" 2>"$work/first_err" &
 demo_pid=$!
 wait_for_trace() {  # PATTERN: until the trace has a line matching it
     for _ in $(seq 200); do grep -q "$1" "$work/trace" 2>/dev/null && return 0; sleep 0.05; done
@@ -41,9 +43,9 @@ wait_for_trace() {  # PATTERN: until the trace has a line matching it
 # The trace opens once the window and its renderer exist (SDL may replace the first X window
 # when it sets up the renderer), so the window is looked for after the first frame.
 wait_for_trace ' show$'
-wid=$(timeout 20 xdotool search --sync --name '^demo$' | tail -1) || fail "no window appeared"
+wid=$(timeout 20 xdotool search --sync --name '^demo - ' | tail -1) || fail "no window appeared"
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
-[ "$geometry" = 960x600 ] || fail "window is $geometry, expected 960x600"
+[ "$geometry" = 960x720 ] || fail "window is $geometry, expected 960x720 (4:3 at 3x)"
 # Colour of a window pixel at (x, y), as the window shows it.
 pixel() {
     import -window "$wid" -depth 8 "$work/shot.png"
@@ -62,13 +64,24 @@ expect_pixel() {
 
 wait_for_trace ' show$'
 # Sprite row 3 is light grey (7) from column 10; the pixel left of it is the black background.
-expect_pixel $((10 * 3 + 1)) $((13 * 3 + 1)) "srgb(170,170,170)" "no sprite at (10, 13)"
-expect_pixel $((9 * 3 + 1)) $((13 * 3 + 1)) "srgb(0,0,0)" "background not black"
+# A pixel (x, y) of the picture is 3 wide and 3.6 tall at 3x in 4:3: its centre.
+expect_pixel $((10 * 3 + 1)) $((13 * 36 / 10 + 1)) "srgb(170,170,170)" "no sprite at (10, 13)"
+expect_pixel $((9 * 3 + 1)) $((13 * 36 / 10 + 1)) "srgb(0,0,0)" "background not black"
 
 xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" c
 wait_for_trace ' key 2E63$'
 expect_pixel 1 1 "srgb(0,0,170)" "background did not step to colour 1"
+
+# Ctrl+F5 saves the frame shown as demo_000.png in the capture folder, never reaching the
+# program: it equals the desktop build's shot for the same key.
+xdotool key --window "$wid" ctrl+F5
+for _ in $(seq 100); do [ -s "$work/captures/demo_000.png" ] && break; sleep 0.05; done
+(cd "$work" && printf '100 key c\n300 shot want.png\n' >want.txt &&
+    "$demo" --headless --script want.txt) || true
+"$frame_diff" "$work/captures/demo_000.png" "$work/want.png" ||
+    fail "the Ctrl+F5 capture is not the frame shown"
+grep -q ' key 6200$\| key 3F00$' "$work/trace" && fail "Ctrl+F5 reached the program"
 
 xdotool key --window "$wid" b
 wait "$demo_pid" && status=0 || status=$?
@@ -89,6 +102,17 @@ for signal in TERM HUP INT QUIT; do
     [ "$(tail -c 1 "$work/trace" | od -An -c | tr -d ' ')" = '\n' ] ||
         fail "SIG$signal: the trace ends mid-line"
 done
+
+# The window destroyed under the program: one line and status 4.
+rm -f "$work/trace"
+"$demo" --trace "$work/trace" 2>"$work/err" &
+demo_pid=$!
+wait_for_trace ' show$'
+xdotool search --name '^demo - ' | while read -r w; do xdotool windowclose "$w" || true; done
+wait "$demo_pid" && status=0 || status=$?
+[ "$status" -eq 4 ] || fail "window destroyed: status $status, expected 4"
+[ "$(cat "$work/err")" = "demo: the display went away" ] ||
+    fail "window destroyed: stderr was: $(cat "$work/err")"
 
 # The X server going away: one line and status 4.
 rm -f "$work/trace"

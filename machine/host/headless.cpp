@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <optional>
+
 #include "machine/host/diagnostics.h"
 #include "machine/host/picture.h"
 #include "machine/host/stop_signals.h"
@@ -15,18 +17,46 @@ headless::headless(std::vector<script_event> events, std::string script)
 }
 
 void headless::fire(const script_event& event) {
-    if (event.what == script_event::key) {
-        if (event.word) pc_->press_key(*event.word);
-    } else if (!write_png(capture(pc_->display, clock_), event.file)) {
-        throw host_failure{"cannot write " + event.file + ": " + strerror(errno)};
+    switch (event.what) {
+        case script_event::key:
+            if (event.word) pc_->press_key(*event.word);
+            break;
+        case script_event::key_down:
+            pc_->key_down(event.key_id, event.word, clock_);
+            break;
+        case script_event::key_up:
+            pc_->key_up(event.key_id);
+            break;
+        case script_event::shot:
+            if (!write_png(capture(pc_->display, clock_), event.file)) {
+                throw host_failure{"cannot write " + event.file + ": " + strerror(errno)};
+            }
+            break;
     }
+}
+
+ticks headless::next_due() const {
+    const ticks event_at = next_ < events_.size() ? events_[next_].at : off_at_;
+    const std::optional<ticks> repeat_at = pc_->next_repeat();
+    return repeat_at && *repeat_at < event_at ? *repeat_at : event_at;
 }
 
 void headless::run_until(ticks t) {
     check_stop_signals();
-    while (next_ < events_.size() && events_[next_].at <= t) {
-        clock_ = events_[next_].at;
-        fire(events_[next_++]);
+    // Script events and the keyboard's repeats in time order; at the same moment the event
+    // comes first, so a key released just as it would repeat does not.
+    for (;;) {
+        const ticks event_at = next_ < events_.size() ? events_[next_].at : off_at_ + 1;
+        const std::optional<ticks> repeat_at = pc_->next_repeat();
+        if (repeat_at && *repeat_at < event_at && *repeat_at <= t) {
+            clock_ = *repeat_at;
+            pc_->deliver_repeats(clock_);
+        } else if (event_at <= t && next_ < events_.size()) {
+            clock_ = event_at;
+            fire(events_[next_++]);
+        } else {
+            break;
+        }
     }
     if (t >= off_at_) {
         clock_ = off_at_;
@@ -37,29 +67,40 @@ void headless::run_until(ticks t) {
 
 void headless::run_until_key() {
     // Time passes event by event until a key is there, or the machine is switched off.
-    while (pc_->keys.empty()) {
-        run_until(next_ < events_.size() ? events_[next_].at : off_at_);
-    }
+    while (pc_->keys.empty()) run_until(next_due());
 }
 
 void headless::program_ended() {
     for (; next_ < events_.size(); ++next_) {
         const script_event& event = events_[next_];
-        if (event.what == script_event::key) {
+        if (event.what == script_event::key || event.what == script_event::key_down) {
             warn("%s:%d: the program has ended; the key is not pressed", script_.c_str(),
                  event.line);
             continue;
         }
+        if (event.what == script_event::key_up) continue;
         clock_ = event.at > clock_ ? event.at : clock_;
         fire(event);
     }
 }
 
 int run_headless(program_entry program, const std::vector<script_event>& events,
-                 const char* trace_path, const std::string& script) {
+                 const char* trace_path, const std::string& script, const char* record_path) {
     headless clock(events, script);
     trace_file trace(trace_path, false);
-    const int status = virtual_pc(clock, trace.file(), program, stdout, trace.path()).run();
+    std::optional<gif_recording> recording;
+    if (record_path) recording.emplace(record_path);
+    virtual_pc pc(clock, trace.file(), program, stdout, trace.path());
+    pc.record_to(recording ? &*recording : nullptr);
+    int status;
+    try {
+        status = pc.run();
+    } catch (const host_failure&) {
+        // Whatever ends the run, the recording so far is a whole GIF.
+        if (recording) recording->finish(clock.now());
+        throw;
+    }
+    if (recording) recording->finish(clock.now());
     trace.finish();
     return status;
 }

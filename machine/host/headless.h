@@ -25,6 +25,7 @@ class headless : public front_end {
 
   private:
     void fire(const script_event& event);
+    ticks next_due() const;
 
     std::vector<script_event> events_;
     std::string script_;
@@ -33,7 +34,8 @@ class headless : public front_end {
     ticks off_at_;
 };
 
-// Runs program on a virtual PC driven by a script, with a trace at trace_path (when not null);
-// returns the exit status.
+// Runs program on a virtual PC driven by a script, with a trace at trace_path and a GIF
+// recording of the whole run at record_path (each when not null); returns the exit status.
 int run_headless(program_entry program, const std::vector<script_event>& events,
-                 const char* trace_path = nullptr, const std::string& script = "script");
+                 const char* trace_path = nullptr, const std::string& script = "script",
+                 const char* record_path = nullptr);

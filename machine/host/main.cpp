@@ -35,7 +35,13 @@ const char usage[] =
     "\n"
     "  (no options)     run in a window in real time; closing the window switches the machine off\n"
     "  --scale N        window scale, a whole factor from 1 to 16 (default 3, less if the screen\n"
-    "                   is smaller)\n"
+    "                   is smaller): 960 x 720 at 3\n"
+    "  --no-aspect      square pixels (16:10) instead of the 4:3 of a monitor of the time\n"
+    "  --fullscreen     start in fullscreen; Alt+Enter or F11 toggles it\n"
+    "  --capture-dir DIR  where Ctrl+F5 saves NAME_NNN.png (320 x 200 indexed) and\n"
+    "                   Ctrl+Alt+F5 starts and stops NAME_NNN.gif (default: this folder)\n"
+    "  --record FILE.gif  record every frame shown, with its true duration, as a GIF; finished\n"
+    "                   when the program ends\n"
     "  --headless       run without a window on a virtual clock, as fast as the host allows\n"
     "  --script FILE    headless input, one event a line (at most 1 MiB, lines of at most 1,024\n"
     "                   characters, ending in LF, CR LF or CR); # starts a comment:\n"
@@ -44,6 +50,9 @@ const char usage[] =
     "                                         left right home end pgup pgdn ins del f1..f12,\n"
     "                                         optionally after shift+ ctrl+ or alt+; some,\n"
     "                                         such as f11 or ctrl+up, deliver nothing)\n"
+    "                     TIME down NAME      the key goes down and repeats as a PC keyboard\n"
+    "                                         does (after 500 ms, then 10.9 a second)\n"
+    "                     TIME up NAME        ... until it goes up\n"
     "                     TIME shot FILE.png  write what the display shows as an indexed PNG;\n"
     "                                         after the program's end, the screen it left\n"
     "                   TIME is milliseconds of machine time since power-on, never decreasing,\n"
@@ -106,16 +115,29 @@ int main(int argc, char** argv) {
     bool headless_run = false;
     const char* script_path = nullptr;
     const char* trace_path = nullptr;
-    int scale = 3;
-    bool scale_given = false;
+    window_options window;
+    const char* window_only = nullptr;  // a window option given, for the message
 
-    enum { opt_headless = 256, opt_script, opt_trace, opt_scale };
+    enum {
+        opt_headless = 256,
+        opt_script,
+        opt_trace,
+        opt_scale,
+        opt_no_aspect,
+        opt_fullscreen,
+        opt_capture_dir,
+        opt_record
+    };
     static const option long_options[] = {
         {"help", no_argument, nullptr, 'h'},
         {"headless", no_argument, nullptr, opt_headless},
         {"script", required_argument, nullptr, opt_script},
         {"trace", required_argument, nullptr, opt_trace},
         {"scale", required_argument, nullptr, opt_scale},
+        {"no-aspect", no_argument, nullptr, opt_no_aspect},
+        {"fullscreen", no_argument, nullptr, opt_fullscreen},
+        {"capture-dir", required_argument, nullptr, opt_capture_dir},
+        {"record", required_argument, nullptr, opt_record},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;  // the messages are ours
@@ -142,8 +164,28 @@ int main(int argc, char** argv) {
                     return bad_usage("--scale needs a whole factor 1..16, not " +
                                      quoted_word(optarg));
                 }
-                scale = static_cast<int>(s);
-                scale_given = true;
+                window.scale = static_cast<int>(s);
+                window_only = "--scale";
+                break;
+            }
+            case opt_no_aspect:
+                window.aspect = false;
+                window_only = "--no-aspect";
+                break;
+            case opt_fullscreen:
+                window.fullscreen = true;
+                window_only = "--fullscreen";
+                break;
+            case opt_capture_dir:
+                window.capture_dir = optarg;
+                window_only = "--capture-dir";
+                break;
+            case opt_record: {
+                const std::string path = optarg;
+                if (path.size() < 5 || path.compare(path.size() - 4, 4, ".gif") != 0) {
+                    return bad_usage("--record writes FILE.gif, not " + quoted_word(path));
+                }
+                window.record_path = optarg;
                 break;
             }
             case ':':
@@ -155,7 +197,9 @@ int main(int argc, char** argv) {
     if (optind < argc) return bad_usage("unexpected argument " + quoted_word(argv[optind]));
     if (headless_run && !script_path) return bad_usage("--headless needs --script FILE");
     if (!headless_run && script_path) return bad_usage("--script runs only with --headless");
-    if (headless_run && scale_given) return bad_usage("--scale is for the window, not --headless");
+    if (headless_run && window_only) {
+        return bad_usage(std::string(window_only) + " is for the window, not --headless");
+    }
 
     std::vector<script_event> events;
     if (script_path) {
@@ -175,8 +219,9 @@ int main(int argc, char** argv) {
     catch_stop_signals();
     try {
         // The trace is opened by the front-end once the run can start.
-        return headless_run ? run_headless(PROGRAM_ENTRY, events, trace_path, script_path)
-                            : run_window(PROGRAM_ENTRY, scale, trace_path);
+        return headless_run ? run_headless(PROGRAM_ENTRY, events, trace_path, script_path,
+                                           window.record_path)
+                            : run_window(PROGRAM_ENTRY, window, trace_path);
     } catch (const host_failure& failure) {
         warn("%s", failure.what.c_str());
         return 3;

@@ -63,6 +63,14 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+// The physical key a name stands for: its name without modifiers, letters in lower case.
+int key_identity(const std::string& spelled) {
+    std::string base = spelled.substr(spelled.size() > 1 ? spelled.rfind('+') + 1 : 0);
+    if (base.empty()) base = "+";
+    if (base.size() == 1) base[0] = static_cast<char>(tolower(static_cast<unsigned char>(base[0])));
+    return static_cast<int>(std::hash<std::string>{}(base)&0x7FFFFFFF);
+}
+
 }  // namespace
 
 std::string quoted_word(const std::string& word) {
@@ -108,7 +116,10 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
             w.push_back(word);
         }
         if (w.empty()) continue;
-        if (w.size() != 3) return fail("expected TIME key NAME or TIME shot FILE.png");
+        if (w.size() != 3) {
+            return fail(
+                "expected TIME key NAME, TIME down NAME, TIME up NAME or TIME shot FILE.png");
+        }
         const time_word time = parse_time(w[0]);
         if (time.late) {
             return fail("time " + quoted_word(w[0]) + " is too late (at most " +
@@ -124,11 +135,16 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
             const key_lookup key = look_up_key(w[2]);
             if (!key.known) return fail("unknown key " + quoted_word(w[2]));
             result.events.push_back({script_event::key, at, key.word, {}, number});
+        } else if (w[1] == "down" || w[1] == "up") {
+            const key_lookup key = look_up_key(w[2]);
+            if (!key.known) return fail("unknown key " + quoted_word(w[2]));
+            const auto kind = w[1] == "down" ? script_event::key_down : script_event::key_up;
+            result.events.push_back({kind, at, key.word, {}, number, key_identity(w[2])});
         } else if (w[1] == "shot") {
             if (!ends_with(w[2], ".png")) return fail("a shot is written as FILE.png");
             result.events.push_back({script_event::shot, at, {}, w[2], number});
         } else {
-            return fail("unknown event " + quoted_word(w[1]) + " (key or shot)");
+            return fail("unknown event " + quoted_word(w[1]) + " (key, down, up or shot)");
         }
     }
     return result;

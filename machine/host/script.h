@@ -3,6 +3,8 @@
 //   # comment                 blank lines and comments are ignored
 //   500 key d                 at 500 ms the key word of "d" enters the BIOS keyboard buffer
 //   500 key shift+right       NAME as key_words.h spells it, after shift+, ctrl+ or alt+
+//   600 down d                the key goes down and stays down: the keyboard repeats it
+//   1500 up d                 ... until it goes up
 //   750.5 shot frame.png      at 750.5 ms what the display shows is written as a PNG
 //
 // Times are milliseconds of machine time since power-on, never decreasing, at most one day;
@@ -19,11 +21,12 @@
 #include "machine/host/ticks.h"
 
 struct script_event {
-    enum kind { key, shot } what;
+    enum kind { key, shot, key_down, key_up } what;
     ticks at;
     std::optional<uint16_t> word;  // key: what the keyboard delivers (nothing for F11, F12)
     std::string file;              // shot: where the PNG goes
     int line = 0;                  // where the script says it
+    int key_id = 0;                // key_down, key_up: which key (the same for d, D, shift+d)
 };
 
 struct parsed_script {

@@ -55,6 +55,7 @@ void draw(vga& display, uint8_t c, uint8_t color) {
 }  // namespace
 
 void teletype(vga& display, uint8_t c, uint8_t color) {
+    display.touch();
     cursor_position& cursor = display.cursor;
     switch (c) {
         case '\a':

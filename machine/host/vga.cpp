@@ -8,12 +8,15 @@ void vga::set_mode(uint8_t mode) {
     cells_.fill(blank_cell);
     cursor = {};
     palette_ = default_palette;
+    touch();
 }
 
 void vga::write_memory(uint32_t offset, const uint8_t* bytes, uint32_t count) {
     if (offset >= memory_bytes) return;
     if (count > memory_bytes - offset) count = memory_bytes - offset;
+    if (memcmp(&memory_[offset], bytes, count) == 0) return;  // the same picture again
     memcpy(&memory_[offset], bytes, count);
+    touch();
 }
 
 uint8_t vga::status_at(ticks t) {

@@ -41,6 +41,10 @@ class vga {
     const uint8_t* memory() const { return memory_.data(); }
     uint8_t* memory() { return memory_.data(); }
     const palette& colors() const { return palette_; }
+    // Goes up whenever what the display shows may have changed (memory, cells, cursor, mode,
+    // palette), so a front-end presents only then.
+    uint64_t version() const { return version_; }
+    void touch() { ++version_; }
 
     // Text cells row by row: character code low, attribute high (background, foreground).
     uint16_t& cell(int row, int column) { return cells_[row * text_columns + column]; }
@@ -60,6 +64,7 @@ class vga {
         return cells;
     }
 
+    uint64_t version_ = 0;
     uint8_t mode_ = 0x03;  // DOS runs in 80 x 25 colour text
     std::array<uint8_t, memory_bytes> memory_ = {};
     std::array<uint16_t, text_columns* text_rows> cells_ = blank_cells();

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "machine/host/diagnostics.h"
+#include "machine/host/picture.h"
 #include "machine/host/program_image.h"
 #include "machine/host/teletype.h"
 #include "machine/pc.h"
@@ -101,7 +102,28 @@ void virtual_pc::copy_to_display(const void* src, uint32_t dwords) {
     display.write_memory(0, static_cast<const uint8_t*>(src), bytes);
     if (bytes >= 64000) {
         log("show");
+        if (recording_ && display.graphics()) {
+            recording_->add_frame(capture(display, front_.now()), front_.now());
+        }
         front_.frame_shown();
+    }
+}
+
+void virtual_pc::key_down(int key, std::optional<uint16_t> word, ticks t) {
+    if (word) press_key(*word);
+    repeat_.key_down(key, word, t);
+}
+
+void virtual_pc::deliver_repeats(ticks t) {
+    for (std::optional<ticks> due; (due = repeat_.next_repeat()) && *due <= t;) {
+        if (const std::optional<uint16_t> word = repeat_.take_repeat()) press_key(*word);
+    }
+}
+
+void virtual_pc::record_to(gif_recording* recording) {
+    recording_ = recording;
+    if (recording_ && display.graphics()) {
+        recording_->add_frame(capture(display, front_.now()), front_.now());
     }
 }
 

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The window program beside DOSBox running DEMO.COM (cycles=fixed 10000), each on its own Xvfb:
+# idle CPU (the program's and its X server's, over 10 s with nothing pressed), RSS, exec to the
+# first picture, and key to picture (ours only: the trace says when a key was read and when the
+# frame that shows it went up).
+#   window_figures.sh [BUILD_DIR]     (default build)
+set -euo pipefail
+build=$(realpath "${1:-$(dirname "$0")/../build}")
+work=$(mktemp -d)
+# The programs go before their X servers, so neither sees its display go away.
+trap 'kill ${ours:-} ${dosbox:-} 2>/dev/null || true; wait ${ours:-} ${dosbox:-} 2>/dev/null || true
+      kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+hz=$(getconf CLK_TCK)
+seconds=10
+
+now_ms() { date +%s%3N; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_mb() { awk '/^VmRSS/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
+percent() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+start_x() {  # NAME: an Xvfb of its own; sets x_pid and x_display
+    exec 3> >(cat >"$work/$1.display")
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/$1.xvfb.log" 2>&1 &
+    x_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$work/$1.display" ] && break; sleep 0.05; done
+    x_display=:$(head -1 "$work/$1.display")
+}
+
+# Ours.
+start_x ours
+ours_x=$x_pid
+t0=$(now_ms)
+DISPLAY=$x_display SDL_VIDEODRIVER=x11 "$build/demo" --trace "$work/trace" &
+ours=$!
+until grep -q ' show$' "$work/trace" 2>/dev/null; do sleep 0.001; done
+ours_first=$(($(now_ms) - t0))
+
+# DOSBox.
+mkdir "$work/c"
+cp "$build/dos/DEMO.COM" "$work/c/"
+cat >"$work/dosbox.conf" <<CONF
+[sdl]
+output=surface
+[dosbox]
+machine=svga_s3
+[cpu]
+core=normal
+cycles=fixed 10000
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+mount c $work/c
+c:
+DEMO.COM
+CONF
+start_x dosbox
+dosbox_x=$x_pid
+t0=$(now_ms)
+DISPLAY=$x_display SDL_VIDEODRIVER=x11 dosbox -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1 &
+dosbox=$!
+DISPLAY=$x_display timeout 30 xdotool search --sync --class dosbox >/dev/null
+dosbox_first=$(($(now_ms) - t0))
+
+sleep 2  # both settled in the demo's idle loop
+a=$(cpu_ticks $ours) ax=$(cpu_ticks $ours_x) b=$(cpu_ticks $dosbox) bx=$(cpu_ticks $dosbox_x)
+sleep $seconds
+ours_cpu=$(percent $(($(cpu_ticks $ours) - a)))
+ours_x_cpu=$(percent $(($(cpu_ticks $ours_x) - ax)))
+dosbox_cpu=$(percent $(($(cpu_ticks $dosbox) - b)))
+dosbox_x_cpu=$(percent $(($(cpu_ticks $dosbox_x) - bx)))
+ours_rss=$(rss_mb $ours) dosbox_rss=$(rss_mb $dosbox)
+
+# Key to picture, ours: 20 keys, each until the frame after its read is shown.
+export DISPLAY=":$(head -1 "$work/ours.display")"
+wid=$(xdotool search --name '^demo - ' | tail -1)
+latencies=()
+for i in $(seq 20); do
+    key=$([ $((i % 2)) -eq 0 ] && echo a || echo d)
+    word=$([ "$key" = d ] && echo 2064 || echo 1E61)
+    before=$(wc -l <"$work/trace")
+    t0=$(date +%s%N)
+    xdotool key --window "$wid" "$key"
+    until tail -n +"$((before + 1))" "$work/trace" | grep -A9 " key $word$" | grep -q ' show$'; do
+        sleep 0.001
+    done
+    latencies+=($((($(date +%s%N) - t0) / 1000000)))
+    sleep 0.15
+done
+sorted=$(printf '%s\n' "${latencies[@]}" | sort -n)
+mean=$(printf '%s\n' "${latencies[@]}" | awk '{ s += $1 } END { printf "%.0f", s / NR }')
+worst=$(tail -1 <<<"$sorted")
+
+printf '%-26s %12s %12s   %s\n' "" "ours" "DOSBox 0.74" "goal (ours)"
+printf '%-26s %11s%% %11s%%   %s\n' "idle CPU, the program" "$ours_cpu" "$dosbox_cpu" "<= 0.3 %"
+printf '%-26s %11s%% %11s%%   %s\n' "idle CPU, its X server" "$ours_x_cpu" "$dosbox_x_cpu" "about 0"
+printf '%-26s %9s MB %9s MB   %s\n' "RSS" "$ours_rss" "$dosbox_rss" "<= 20 MB"
+printf '%-26s %9s ms %9s ms   %s\n' "exec to first picture" "$ours_first" "$dosbox_first" "<= 50 ms"
+printf '%-26s %9s ms %12s\n' "key to picture, mean" "$mean" "-"
+printf '%-26s %9s ms %12s\n' "key to picture, worst/20" "$worst" "-"
+echo "(DOSBox's first picture is its window appearing; our key to picture is the read and the"
+echo " next frame shown, both from the trace)"
