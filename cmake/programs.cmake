@@ -1,6 +1,7 @@
 # add_program(NAME ENTRY routine ABOUT "text" SOURCES files...): one program of the kit, from its
 # portable sources and the kit's text routines. On the desktop: build/NAME, the program on the
 # virtual PC (its code also as the library NAME_code, for tests). In the DOS build: NAME.COM.
+# In the web build: NAME.js and NAME.wasm, the program on the virtual PC in a page.
 function(add_program name)
     cmake_parse_arguments(PARSE_ARGV 1 program "" "ENTRY;ABOUT" "SOURCES")
     set(sources ${program_SOURCES} machine/text.cpp)
@@ -24,6 +25,19 @@ function(add_program name)
                     -P ${dos}/print_size.cmake
             BYPRODUCTS ${CMAKE_BINARY_DIR}/${image}.COM
             VERBATIM)
+        return()
+    endif()
+
+    if(CMAKE_SYSTEM_NAME STREQUAL "Emscripten")
+        # The blocking program loop yields to the browser in its waits (Asyncify), and ends
+        # through a C++ exception thrown across them.
+        add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/machine/host/web_page.cpp)
+        target_compile_definitions(${name} PRIVATE ${entry} PROGRAM_NAME="${name}")
+        target_link_libraries(${name} PRIVATE pc_web)
+        # No file system and the small allocator keep the page small.
+        target_link_options(${name} PRIVATE -fexceptions -sASYNCIFY -sENVIRONMENT=web
+                            -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16777216
+                            -sASYNCIFY_STACK_SIZE=65536 -sFILESYSTEM=0 -sMALLOC=emmalloc)
         return()
     endif()
 

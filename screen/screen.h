@@ -24,7 +24,7 @@ inline T opaque(T v) {
 // Pixel index of (x, y): y * 320 + x in 16 bits, y * 320 formed as y * 256 + y * 64.
 inline uint16_t pixel_index(int16_t x, int16_t y) {
     const uint16_t row = static_cast<uint16_t>(y);
-    return static_cast<uint16_t>((row << 8) + opaque<uint16_t>(row << 6) +
+    return static_cast<uint16_t>((row << 8) + opaque(static_cast<uint16_t>(row << 6)) +
                                  static_cast<uint16_t>(x));
 }
 

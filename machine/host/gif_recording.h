@@ -14,18 +14,18 @@
 
 struct GifFileType;
 
-class gif_recording {
+class gif_recording : public frame_sink {
   public:
     // Starts a recording at path; throws host_failure when it cannot be written.
     explicit gif_recording(std::string path);
     // A recording never finished is abandoned: no file is left.
-    ~gif_recording();
+    ~gif_recording() override;
     gif_recording(const gif_recording&) = delete;
     gif_recording& operator=(const gif_recording&) = delete;
 
     // frame is what the display shows from machine time t on. Frames of another size than the
     // first (text mode) are left out.
-    void add_frame(const indexed_image& frame, ticks t);
+    void add_frame(const indexed_image& frame, ticks t) override;
     // The last frame lasts until t; writes the file. Throws host_failure when it cannot.
     void finish(ticks t);
 

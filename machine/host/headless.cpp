@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "machine/host/diagnostics.h"
+#include "machine/host/gif_recording.h"
 #include "machine/host/picture.h"
 #include "machine/host/stop_signals.h"
 #include "machine/host/trace.h"

@@ -1,5 +1,6 @@
-// What the display shows, as an indexed picture, and that picture as an 8-bit indexed PNG. The
-// window, shots and captures all show the display through capture().
+// What the display shows, as an indexed picture (picture.cpp), and that picture as an 8-bit
+// indexed PNG (png_file.cpp). The window, the web page, shots and recordings all show the display
+// through capture().
 #pragma once
 
 #include <stdint.h>
@@ -20,6 +21,13 @@ struct indexed_image {
 // 640 x 400, the 80 x 25 cells in the 8 x 16 font, each pixel the attribute's colour number
 // (0..15, the first 16 colours of the palette), with the blinking cursor.
 indexed_image capture(const vga& display, ticks t);
+
+// Takes the frames the program shows, each from machine time t on (a recording).
+class frame_sink {
+  public:
+    virtual ~frame_sink() = default;
+    virtual void add_frame(const indexed_image& frame, ticks t) = 0;
+};
 
 // Writes image as a PNG; false with errno set or a libpng complaint when it cannot.
 bool write_png(const indexed_image& image, const std::string& path);

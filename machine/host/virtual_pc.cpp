@@ -120,7 +120,7 @@ void virtual_pc::deliver_repeats(ticks t) {
     }
 }
 
-void virtual_pc::record_to(gif_recording* recording) {
+void virtual_pc::record_to(frame_sink* recording) {
     recording_ = recording;
     if (recording_ && display.graphics()) {
         recording_->add_frame(capture(display, front_.now()), front_.now());

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "machine/host/front_end.h"
-#include "machine/host/gif_recording.h"
+#include "machine/host/picture.h"
 #include "machine/host/keyboard_buffer.h"
 #include "machine/host/typematic.h"
 #include "machine/host/vga.h"
@@ -48,7 +48,7 @@ class virtual_pc {
 
     // While a recording is set, every frame shown goes to it too; it starts with what the
     // display shows now. Null stops recording (the caller finishes it).
-    void record_to(gif_recording* recording);
+    void record_to(frame_sink* recording);
 
     // The services of machine/pc.h.
     void set_mode(uint8_t mode);
@@ -70,7 +70,7 @@ class virtual_pc {
 
     front_end& front_;
     typematic repeat_;
-    gif_recording* recording_ = nullptr;
+    frame_sink* recording_ = nullptr;
     FILE* trace_;
     std::string trace_name_;
     program_entry program_;
