@@ -163,3 +163,38 @@ TEST(virtual_pc, each_switch_on_starts_the_program_as_loaded) {
         EXPECT_EQ(m.pc.display.memory()[0], first ? 1 : 0) << "the frame shown";
     }
 }
+
+TEST(key_words, keypad_keys_with_numlock_off_and_on) {
+    const struct {
+        const char* name;
+        std::optional<uint16_t> off, on;
+    } cases[] = {
+        {"kp0", 0x5200, 0x5230},
+        {"kp1", 0x4F00, 0x4F31},
+        {"kp2", 0x5000, 0x5032},
+        {"kp3", 0x5100, 0x5133},
+        {"kp4", 0x4B00, 0x4B34},
+        {"kp5", std::nullopt, 0x4C35},
+        {"kp6", 0x4D00, 0x4D36},
+        {"kp7", 0x4700, 0x4737},
+        {"kp8", 0x4800, 0x4838},
+        {"kp9", 0x4900, 0x4939},
+        {"kp.", 0x5300, 0x532E},
+        {"kpenter", 0x1C0D, 0x1C0D},
+        {"kp/", 0x352F, 0x352F},
+        {"kp*", 0x372A, 0x372A},
+        {"kp-", 0x4A2D, 0x4A2D},
+        {"kp+", 0x4E2B, 0x4E2B},
+        {"shift+kp1", 0x4F31, 0x4F00},  // Shift turns NumLock round
+        {"ctrl+kp1", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        for (const bool numlock : {false, true}) {
+            const key_lookup key = look_up_key(c.name, numlock);
+            EXPECT_TRUE(key.known) << c.name;
+            EXPECT_EQ(key.word, numlock ? c.on : c.off) << c.name << (numlock ? " on" : " off");
+        }
+    }
+    EXPECT_FALSE(look_up_key("kp10").known);
+    EXPECT_FALSE(look_up_key("kp").known);
+}

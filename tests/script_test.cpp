@@ -32,7 +32,8 @@ TEST(parse_script, malformed_lines_are_named) {
         std::string text;
         std::string error;
     } cases[] = {
-        {"100 key d\n200 jump d\n", "s.txt:2: unknown event 'jump' (key, down, up or shot)"},
+        {"100 key d\n200 jump d\n",
+         "s.txt:2: unknown event 'jump' (key, down, up, numlock or shot)"},
         {"100 key dd\n", "s.txt:1: unknown key 'dd'"},
         {"100 key\n",
          "s.txt:1: expected TIME key NAME, TIME down NAME, TIME up NAME or TIME shot FILE.png"},
@@ -83,4 +84,18 @@ TEST(parse_script, lines_end_at_lf_cr_lf_or_cr_after_a_byte_order_mark) {
     const parsed_script last = parse_script("86400000 shot end.png\n", "s.txt");
     ASSERT_EQ(last.events.size(), 1u) << "one day is the latest time";
     EXPECT_EQ(last.events[0].at, 86400000LL * ticks_per_ms);
+}
+
+TEST(parse_script, numlock_decides_the_keypad_words_that_follow) {
+    const parsed_script s = parse_script(
+        "100 key kp8\n200 numlock on\n300 key kp8\n400 down shift+kp8\n500 numlock off\n"
+        "600 key kp8\n",
+        "s.txt");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.events.size(), 4u);
+    EXPECT_EQ(s.events[0].word, 0x4800);
+    EXPECT_EQ(s.events[1].word, 0x4838);
+    EXPECT_EQ(s.events[2].word, 0x4800);
+    EXPECT_EQ(s.events[3].word, 0x4800);
+    EXPECT_EQ(parse_script("100 numlock maybe\n", "s.txt").error, "s.txt:1: numlock is on or off");
 }

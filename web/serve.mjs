@@ -23,3 +23,9 @@ export function serve(folder, port = 0) {
     close: () => new Promise(done => server.close(done)),
   })));
 }
+
+// node web/serve.mjs FOLDER [PORT]: serves FOLDER until stopped, and says where.
+if (process.argv[1] && import.meta.url === new URL(`file://${process.argv[1]}`).href) {
+  const server = await serve(process.argv[2] ?? ".", Number(process.argv[3] ?? 0));
+  console.log(`the page is at ${server.origin}/ (Ctrl+C stops)`);
+}

@@ -55,6 +55,21 @@ constexpr named_key named_keys[] = {
     {"del", 0x5300, 0x5300, 0, 0},
 };
 
+// The keypad, as DOSBox's BIOS delivers it. The digit keys and "." are cursor keys with NumLock
+// off (kp5 then gives nothing) and characters with it on; Shift turns NumLock round for them.
+struct keypad_key {
+    std::string_view name;
+    uint16_t numlock_off, numlock_on;
+};
+constexpr keypad_key keypad_keys[] = {
+    {"kp0", 0x5200, 0x5230}, {"kp1", 0x4F00, 0x4F31}, {"kp2", 0x5000, 0x5032},
+    {"kp3", 0x5100, 0x5133}, {"kp4", 0x4B00, 0x4B34}, {"kp5", 0, 0x4C35},
+    {"kp6", 0x4D00, 0x4D36}, {"kp7", 0x4700, 0x4737}, {"kp8", 0x4800, 0x4838},
+    {"kp9", 0x4900, 0x4939}, {"kp.", 0x5300, 0x532E}, {"kpenter", 0x1C0D, 0x1C0D},
+    {"kp/", 0x352F, 0x352F}, {"kp*", 0x372A, 0x372A}, {"kp-", 0x4A2D, 0x4A2D},
+    {"kp+", 0x4E2B, 0x4E2B},
+};
+
 key_lookup delivered(uint16_t word) {
     key_lookup found{true, {}};
     if (word != 0) found.word = word;
@@ -90,7 +105,12 @@ key_lookup look_up_char(char c, modifier held) {
 
 }  // namespace
 
-key_lookup look_up_key(std::string_view name, modifier held) {
+key_lookup look_up_key(std::string_view name, modifier held, bool numlock) {
+    for (const keypad_key& k : keypad_keys) {
+        if (k.name != name) continue;
+        if (held == modifier::ctrl || held == modifier::alt) return delivered(0);
+        return delivered(numlock != (held == modifier::shift) ? k.numlock_on : k.numlock_off);
+    }
     if (name.size() == 1 && name[0] >= 0x20 && name[0] < 0x7F) return look_up_char(name[0], held);
     for (const named_key& k : named_keys) {
         if (k.name != name) continue;
@@ -119,7 +139,7 @@ key_lookup look_up_key(std::string_view name, modifier held) {
     return {};
 }
 
-key_lookup look_up_key(std::string_view spelled) {
+key_lookup look_up_key(std::string_view spelled, bool numlock) {
     static constexpr struct {
         std::string_view prefix;
         modifier held;
@@ -127,7 +147,7 @@ key_lookup look_up_key(std::string_view spelled) {
         {"shift+", modifier::shift}, {"ctrl+", modifier::ctrl}, {"alt+", modifier::alt}};
     for (const auto& p : prefixes) {
         if (spelled.size() > p.prefix.size() && spelled.substr(0, p.prefix.size()) == p.prefix)
-            return look_up_key(spelled.substr(p.prefix.size()), p.held);
+            return look_up_key(spelled.substr(p.prefix.size()), p.held, numlock);
     }
-    return look_up_key(spelled, modifier::none);
+    return look_up_key(spelled, modifier::none, numlock);
 }

@@ -15,9 +15,10 @@ struct key_lookup {
 };
 
 // A key by name: one printable character as itself ("d", "D", "$"), or space, enter, esc, tab,
-// backspace, up, down, left, right, home, end, pgup, pgdn, ins, del, f1..f12; held with one
-// modifier or none.
-key_lookup look_up_key(std::string_view name, modifier held);
+// backspace, up, down, left, right, home, end, pgup, pgdn, ins, del, f1..f12, or on the keypad
+// kp0..kp9, kp., kp/, kp*, kp-, kp+, kpenter; held with one modifier or none, with NumLock on
+// or off (it changes only the keypad's digits and ".").
+key_lookup look_up_key(std::string_view name, modifier held, bool numlock = false);
 
 // Parses "NAME", "shift+NAME", "ctrl+NAME" or "alt+NAME".
-key_lookup look_up_key(std::string_view spelled);
+key_lookup look_up_key(std::string_view spelled, bool numlock = false);

@@ -22,8 +22,8 @@ struct file_closer {
 namespace {
 
 // libpng reports trouble through these; the caller reports it, with errno, in one line.
-[[noreturn]] void png_failed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void png_warned(png_structp, png_const_charp) {}
+[[noreturn]] void png_failed(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+void png_warned(png_structp /*png*/, png_const_charp /*message*/) {}
 
 bool encode_png(const indexed_image& image, FILE* file) {
     png_structp png =

@@ -5,14 +5,13 @@
 #include <vector>
 
 // Set by program_image.ld; null where the process is linked without it.
-extern "C" [[gnu::weak]] char __program_data_start[];
-extern "C" [[gnu::weak]] char __program_data_end[];
+extern "C" [[gnu::weak]] char program_data_start[];
+extern "C" [[gnu::weak]] char program_data_end[];
 
 namespace {
 
 size_t image_bytes() {
-    return __program_data_start ? static_cast<size_t>(__program_data_end - __program_data_start)
-                                : 0;
+    return program_data_start ? static_cast<size_t>(program_data_end - program_data_start) : 0;
 }
 
 // Byte by byte and not instrumented: the range holds the sanitizer's red zones between
@@ -24,7 +23,7 @@ size_t image_bytes() {
 
 std::vector<char> take_image() {
     std::vector<char> image(image_bytes());
-    copy_bytes(image.data(), __program_data_start, image.size());
+    copy_bytes(image.data(), program_data_start, image.size());
     return image;
 }
 
@@ -33,4 +32,4 @@ const std::vector<char> loaded_image = take_image();
 
 }  // namespace
 
-void load_program_image() { copy_bytes(__program_data_start, loaded_image.data(), image_bytes()); }
+void load_program_image() { copy_bytes(program_data_start, loaded_image.data(), image_bytes()); }

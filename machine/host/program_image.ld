@@ -4,9 +4,9 @@
 SECTIONS
 {
     .program_data : {
-        __program_data_start = .;
+        program_data_start = .;
         *_code.a:*(.data .data.* .bss .bss.*)
-        __program_data_end = .;
+        program_data_end = .;
     }
 }
 INSERT AFTER .data;

@@ -1,6 +1,7 @@
 #include "machine/host/script.h"
 
 #include <ctype.h>
+#include <string.h>
 
 #include <sstream>
 
@@ -65,8 +66,12 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 // The physical key a name stands for: its name without modifiers, letters in lower case.
 int key_identity(const std::string& spelled) {
-    std::string base = spelled.substr(spelled.size() > 1 ? spelled.rfind('+') + 1 : 0);
-    if (base.empty()) base = "+";
+    std::string base = spelled;
+    for (const char* prefix : {"shift+", "ctrl+", "alt+"}) {
+        if (base.size() > strlen(prefix) && base.compare(0, strlen(prefix), prefix) == 0) {
+            base = base.substr(strlen(prefix));
+        }
+    }
     if (base.size() == 1) base[0] = static_cast<char>(tolower(static_cast<unsigned char>(base[0])));
     return static_cast<int>(std::hash<std::string>{}(base)&0x7FFFFFFF);
 }
@@ -97,12 +102,14 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
     const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     const std::vector<std::string> lines = split_lines(bom ? text.substr(3) : text);
     ticks last = 0;
+    bool numlock = false;  // as the script has set it so far: it decides the keypad's words
     for (size_t index = 0; index < lines.size(); ++index) {
         const std::string& line = lines[index];
         const int number = static_cast<int>(index + 1);
         auto fail = [&](const std::string& why) {
             result.events.clear();
-            result.error = file_name + ":" + std::to_string(number) + ": " + why;
+            result.error = file_name;
+            result.error += ":" + std::to_string(number) + ": " + why;
             return result;
         };
         if (line.size() > script_line_limit) {
@@ -131,12 +138,15 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
         const ticks at = *time.at;
         if (at < last) return fail("time " + w[0] + " is earlier than the event before it");
         last = at;
-        if (w[1] == "key") {
-            const key_lookup key = look_up_key(w[2]);
+        if (w[1] == "numlock") {
+            if (w[2] != "on" && w[2] != "off") return fail("numlock is on or off");
+            numlock = w[2] == "on";
+        } else if (w[1] == "key") {
+            const key_lookup key = look_up_key(w[2], numlock);
             if (!key.known) return fail("unknown key " + quoted_word(w[2]));
             result.events.push_back({script_event::key, at, key.word, {}, number});
         } else if (w[1] == "down" || w[1] == "up") {
-            const key_lookup key = look_up_key(w[2]);
+            const key_lookup key = look_up_key(w[2], numlock);
             if (!key.known) return fail("unknown key " + quoted_word(w[2]));
             const auto kind = w[1] == "down" ? script_event::key_down : script_event::key_up;
             result.events.push_back({kind, at, key.word, {}, number, key_identity(w[2])});
@@ -144,7 +154,7 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
             if (!ends_with(w[2], ".png")) return fail("a shot is written as FILE.png");
             result.events.push_back({script_event::shot, at, {}, w[2], number});
         } else {
-            return fail("unknown event " + quoted_word(w[1]) + " (key, down, up or shot)");
+            return fail("unknown event " + quoted_word(w[1]) + " (key, down, up, numlock or shot)");
         }
     }
     return result;

@@ -5,6 +5,7 @@
 //   500 key shift+right       NAME as key_words.h spells it, after shift+, ctrl+ or alt+
 //   600 down d                the key goes down and stays down: the keyboard repeats it
 //   1500 up d                 ... until it goes up
+//   1600 numlock on           NumLock for the keypad keys that follow (off at the start)
 //   750.5 shot frame.png      at 750.5 ms what the display shows is written as a PNG
 //
 // Times are milliseconds of machine time since power-on, never decreasing, at most one day;

@@ -154,7 +154,7 @@ void bios_set_mode(uint8_t mode) { virtual_pc::current->set_mode(mode); }
 void bios_teletype(char c, uint8_t page, uint8_t color) {
     virtual_pc::current->teletype(c, page, color);
 }
-uint8_t bios_video_page() { return virtual_pc::current->video_page(); }
+uint8_t bios_video_page() { return virtual_pc::video_page(); }
 void bios_wait(uint16_t high, uint16_t low) {
     virtual_pc::current->wait(static_cast<uint32_t>(high) << 16 | low);
 }

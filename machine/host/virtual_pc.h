@@ -9,8 +9,8 @@
 #include <string>
 
 #include "machine/host/front_end.h"
-#include "machine/host/picture.h"
 #include "machine/host/keyboard_buffer.h"
+#include "machine/host/picture.h"
 #include "machine/host/typematic.h"
 #include "machine/host/vga.h"
 
@@ -53,7 +53,7 @@ class virtual_pc {
     // The services of machine/pc.h.
     void set_mode(uint8_t mode);
     void teletype(char c, uint8_t page, uint8_t color);
-    uint8_t video_page() const { return 0; }
+    static uint8_t video_page() { return 0; }
     void wait(uint32_t microseconds);
     bool key_ready();
     uint16_t key_read();

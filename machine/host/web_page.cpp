@@ -73,8 +73,26 @@ const char* named_key(const std::string& key) {
 // The key word the BIOS would store for a page key press: the same table as the desktop's.
 // KeyboardEvent.key already holds Shift and Caps Lock (it is "D" for Shift+d).
 std::optional<uint16_t> key_word_for(const EmscriptenKeyboardEvent& e, bool& known) {
-    const std::string key = e.key;
+    const std::string key = e.key, code = e.code;
     const modifier held = e.altKey ? modifier::alt : e.ctrlKey ? modifier::ctrl : modifier::none;
+    // The keypad, by its place (KeyboardEvent.code); NumLock is on when a digit key gives a digit.
+    static const struct {
+        const char* code;
+        const char* name;
+    } keypad[] = {
+        {"Numpad0", "kp0"},         {"Numpad1", "kp1"},        {"Numpad2", "kp2"},
+        {"Numpad3", "kp3"},         {"Numpad4", "kp4"},        {"Numpad5", "kp5"},
+        {"Numpad6", "kp6"},         {"Numpad7", "kp7"},        {"Numpad8", "kp8"},
+        {"Numpad9", "kp9"},         {"NumpadDecimal", "kp."},  {"NumpadDivide", "kp/"},
+        {"NumpadMultiply", "kp*"},  {"NumpadSubtract", "kp-"}, {"NumpadAdd", "kp+"},
+        {"NumpadEnter", "kpenter"},
+    };
+    for (const auto& k : keypad) {
+        if (code != k.code) continue;
+        known = true;
+        const bool numlock = key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || key[0] == '.');
+        return look_up_key(k.name, held, numlock).word;
+    }
     if (const char* name = named_key(key)) {
         known = true;
         return look_up_key(name, e.shiftKey && held == modifier::none ? modifier::shift : held)

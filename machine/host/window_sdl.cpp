@@ -37,7 +37,7 @@ std::optional<uint16_t> key_word_for(const SDL_Keysym& key) {
         SDL_Keycode sym;
         const char* name;
     } named[] = {
-        {SDLK_SPACE, "space"}, {SDLK_RETURN, "enter"},  {SDLK_KP_ENTER, "enter"},
+        {SDLK_SPACE, "space"}, {SDLK_RETURN, "enter"},  {SDLK_KP_ENTER, "kpenter"},
         {SDLK_ESCAPE, "esc"},  {SDLK_TAB, "tab"},       {SDLK_BACKSPACE, "backspace"},
         {SDLK_UP, "up"},       {SDLK_DOWN, "down"},     {SDLK_LEFT, "left"},
         {SDLK_RIGHT, "right"}, {SDLK_HOME, "home"},     {SDLK_END, "end"},
@@ -50,6 +50,20 @@ std::optional<uint16_t> key_word_for(const SDL_Keysym& key) {
     };
     for (const auto& n : named) {
         if (n.sym == key.sym) return look_up_key(n.name, held).word;
+    }
+    // The keypad, with the host's NumLock.
+    static constexpr struct {
+        SDL_Keycode sym;
+        const char* name;
+    } keypad[] = {
+        {SDLK_KP_0, "kp0"},        {SDLK_KP_1, "kp1"},      {SDLK_KP_2, "kp2"},
+        {SDLK_KP_3, "kp3"},        {SDLK_KP_4, "kp4"},      {SDLK_KP_5, "kp5"},
+        {SDLK_KP_6, "kp6"},        {SDLK_KP_7, "kp7"},      {SDLK_KP_8, "kp8"},
+        {SDLK_KP_9, "kp9"},        {SDLK_KP_PERIOD, "kp."}, {SDLK_KP_DIVIDE, "kp/"},
+        {SDLK_KP_MULTIPLY, "kp*"}, {SDLK_KP_MINUS, "kp-"},  {SDLK_KP_PLUS, "kp+"},
+    };
+    for (const auto& k : keypad) {
+        if (k.sym == key.sym) return look_up_key(k.name, held, key.mod & KMOD_NUM).word;
     }
     if (key.sym < 0x21 || key.sym > 0x7E) return {};
     char c = static_cast<char>(key.sym);  // the key's label on the host's layout, unshifted
@@ -203,7 +217,7 @@ class window : public front_end {
         for (int n = 0;; ++n) {
             char name[32];
             snprintf(name, sizeof name, "%s_%03d.%s", program_name, n, extension);
-            const std::string path = options_.capture_dir + "/" + name;
+            std::string path = options_.capture_dir + "/" + name;
             if (access(path.c_str(), F_OK) != 0) return path;
         }
     }
@@ -316,10 +330,10 @@ int cannot_open(const char* why) {
     fprintf(stderr, "%s: the display went away\n", program_name);
     _exit(display_lost_status);
 }
-int display_lost(Display*) { display_gone(); }
+int display_lost(Display* /*display*/) { display_gone(); }
 // A request on a window that no longer exists means it was destroyed under us; other errors
 // (SDL's own, harmless ones) are passed over.
-int display_error(Display*, XErrorEvent* error) {
+int display_error(Display* /*display*/, XErrorEvent* error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) display_gone();
     return 0;
 }
