@@ -141,3 +141,22 @@ TEST(window, keys_pictures_and_its_own_keys_on_the_offscreen_driver) {
         blended += at(x, 13 * 36 / 10 + 1) != grey && at(x, 13 * 36 / 10 + 1) != blue;
     EXPECT_LE(blended, 1) << "the edge of the sprite is smoothed over " << blended << " pixels";
 }
+
+namespace {
+
+[[noreturn]] void closed_program() {
+    bios_set_mode(mode_13h);
+    SDL_Event close = {};
+    close.type = SDL_QUIT;  // what closing the window sends
+    SDL_PushEvent(&close);
+    wait_ms(50);
+    bios_set_mode(mode_text);  // not reached: the machine is switched off in the wait
+    exit_to_dos();
+}
+
+}  // namespace
+
+TEST(window, closing_it_switches_the_machine_off_with_status_0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_EQ(run_window(closed_program, window_options{}, nullptr), 0);
+}
