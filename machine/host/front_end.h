@@ -1,12 +1,16 @@
-// A host front-end: what supplies the virtual PC's time and input and shows its display.
+// A host front-end: what supplies the virtual PC's time and input and shows its display. It is
+// handed the machine's keyboard and display, nothing more.
 // One file per front-end: headless.cpp (virtual clock, scripted keys), window_sdl.cpp (real time).
 #pragma once
 
 #include <string>
 
+#include "machine/host/keyboard.h"
 #include "machine/host/ticks.h"
+#include "machine/host/vga.h"
 
-class virtual_pc;
+// A program the machine runs: its entry routine, which ends through DOS.
+using program_entry = void (*)();
 
 class front_end {
   public:
@@ -22,11 +26,16 @@ class front_end {
     // The program has ended; the display stays as it left it.
     virtual void program_ended() {}
 
-    // The machine this front-end drives; set by the machine itself.
-    void attach(virtual_pc& pc) { pc_ = &pc; }
+    // What of the machine a front-end drives: its keyboard and the display it shows. Set by the
+    // machine itself.
+    void attach(keyboard& keys, const vga& display) {
+        keys_ = &keys;
+        display_ = &display;
+    }
 
   protected:
-    virtual_pc* pc_ = nullptr;
+    keyboard* keys_ = nullptr;
+    const vga* display_ = nullptr;
 };
 
 // Thrown to switch the machine off: the window was closed, or a script ran out of time.

@@ -11,6 +11,7 @@
 #include "machine/host/picture.h"
 #include "machine/host/stop_signals.h"
 #include "machine/host/trace.h"
+#include "machine/host/virtual_pc.h"
 
 headless::headless(std::vector<script_event> events, std::string script)
     : events_(std::move(events)), script_(std::move(script)) {
@@ -20,16 +21,16 @@ headless::headless(std::vector<script_event> events, std::string script)
 void headless::fire(const script_event& event) {
     switch (event.what) {
         case script_event::key:
-            if (event.word) pc_->press_key(*event.word);
+            if (event.word) keys_->press(*event.word);
             break;
         case script_event::key_down:
-            pc_->key_down(event.key_id, event.word, clock_);
+            keys_->key_down(event.key_id, event.word, clock_);
             break;
         case script_event::key_up:
-            pc_->key_up(event.key_id);
+            keys_->key_up(event.key_id);
             break;
         case script_event::shot:
-            if (!write_png(capture(pc_->display, clock_), event.file)) {
+            if (!write_png(capture(*display_, clock_), event.file)) {
                 throw host_failure{"cannot write " + event.file + ": " + strerror(errno)};
             }
             break;
@@ -38,7 +39,7 @@ void headless::fire(const script_event& event) {
 
 ticks headless::next_due() const {
     const ticks event_at = next_ < events_.size() ? events_[next_].at : off_at_;
-    const std::optional<ticks> repeat_at = pc_->next_repeat();
+    const std::optional<ticks> repeat_at = keys_->next_repeat();
     return repeat_at && *repeat_at < event_at ? *repeat_at : event_at;
 }
 
@@ -48,10 +49,10 @@ void headless::run_until(ticks t) {
     // comes first, so a key released just as it would repeat does not.
     for (;;) {
         const ticks event_at = next_ < events_.size() ? events_[next_].at : off_at_ + 1;
-        const std::optional<ticks> repeat_at = pc_->next_repeat();
+        const std::optional<ticks> repeat_at = keys_->next_repeat();
         if (repeat_at && *repeat_at < event_at && *repeat_at <= t) {
             clock_ = *repeat_at;
-            pc_->deliver_repeats(clock_);
+            keys_->deliver_repeats(clock_);
         } else if (event_at <= t && next_ < events_.size()) {
             clock_ = event_at;
             fire(events_[next_++]);
@@ -68,7 +69,12 @@ void headless::run_until(ticks t) {
 
 void headless::run_until_key() {
     // Time passes event by event until a key is there, or the machine is switched off.
-    while (pc_->keys.empty()) run_until(next_due());
+    while (keys_->empty()) run_until(next_due());
+}
+
+void headless::frame_shown() {
+    if (recording_ && display_->graphics())
+        recording_->add_frame(capture(*display_, clock_), clock_);
 }
 
 void headless::program_ended() {
@@ -92,7 +98,7 @@ int run_headless(program_entry program, const std::vector<script_event>& events,
     std::optional<gif_recording> recording;
     if (record_path) recording.emplace(record_path);
     virtual_pc pc(clock, trace.file(), program, stdout, trace.path());
-    pc.record_to(recording ? &*recording : nullptr);
+    clock.record(recording ? &*recording : nullptr);
     int status;
     try {
         status = pc.run();

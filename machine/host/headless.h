@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "machine/host/front_end.h"
+#include "machine/host/picture.h"
 #include "machine/host/script.h"
-#include "machine/host/virtual_pc.h"
 
 class headless : public front_end {
   public:
@@ -20,6 +20,9 @@ class headless : public front_end {
     void run_until_key() override;
     // The machine stays on for the script's shots, which show the screen as the program left it.
     void program_ended() override;
+    // Every frame shown goes to recording too, from now on.
+    void record(frame_sink* recording) { recording_ = recording; }
+    void frame_shown() override;
 
     static constexpr int timed_out = 124;
 
@@ -28,6 +31,7 @@ class headless : public front_end {
     ticks next_due() const;
 
     std::vector<script_event> events_;
+    frame_sink* recording_ = nullptr;
     std::string script_;
     size_t next_ = 0;
     ticks clock_ = 0;

@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include "machine/host/diagnostics.h"
-#include "machine/host/picture.h"
 #include "machine/host/program_image.h"
 #include "machine/host/teletype.h"
 #include "machine/pc.h"
@@ -19,7 +18,7 @@ virtual_pc::virtual_pc(front_end& clock, FILE* trace, program_entry program, FIL
       trace_name_(std::move(trace_name)),
       program_(program),
       console_(console) {
-    front_.attach(*this);
+    front_.attach(keys, display);
 }
 
 int virtual_pc::run() {
@@ -75,7 +74,7 @@ bool virtual_pc::key_ready() {
 
 uint16_t virtual_pc::key_read() {
     while (keys.empty()) front_.run_until_key();
-    const uint16_t word = keys.pop();
+    const uint16_t word = keys.buffer.pop();
     log("key %04X", word);
     return word;
 }
@@ -102,28 +101,7 @@ void virtual_pc::copy_to_display(const void* src, uint32_t dwords) {
     display.write_memory(0, static_cast<const uint8_t*>(src), bytes);
     if (bytes >= 64000) {
         log("show");
-        if (recording_ && display.graphics()) {
-            recording_->add_frame(capture(display, front_.now()), front_.now());
-        }
         front_.frame_shown();
-    }
-}
-
-void virtual_pc::key_down(int key, std::optional<uint16_t> word, ticks t) {
-    if (word) press_key(*word);
-    repeat_.key_down(key, word, t);
-}
-
-void virtual_pc::deliver_repeats(ticks t) {
-    for (std::optional<ticks> due; (due = repeat_.next_repeat()) && *due <= t;) {
-        if (const std::optional<uint16_t> word = repeat_.take_repeat()) press_key(*word);
-    }
-}
-
-void virtual_pc::record_to(frame_sink* recording) {
-    recording_ = recording;
-    if (recording_ && display.graphics()) {
-        recording_->add_frame(capture(display, front_.now()), front_.now());
     }
 }
 

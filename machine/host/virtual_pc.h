@@ -10,12 +10,8 @@
 
 #include "machine/host/front_end.h"
 #include "machine/host/keyboard_buffer.h"
-#include "machine/host/picture.h"
 #include "machine/host/typematic.h"
 #include "machine/host/vga.h"
-
-// A program the machine runs: its entry routine, which ends through DOS.
-using program_entry = void (*)();
 
 class virtual_pc {
   public:
@@ -32,23 +28,11 @@ class virtual_pc {
     // DOS reads a "$"-terminated text within one 64 KiB segment.
     static constexpr size_t segment_bytes = 65536;
 
-    keyboard_buffer keys;
+    keyboard keys;
     vga display;
 
     // A key press reaches the BIOS; lost when the buffer is full.
-    void press_key(uint16_t word) { keys.push(word); }
-
-    // A host key goes down (its word reaches the BIOS, then repeats while it is held) or up.
-    // key tells keys apart; word is what the key delivers, if anything.
-    void key_down(int key, std::optional<uint16_t> word, ticks t);
-    void key_up(int key) { repeat_.key_up(key); }
-    // When the keyboard's next repeat is due; deliver_repeats(t) delivers those up to t.
-    std::optional<ticks> next_repeat() const { return repeat_.next_repeat(); }
-    void deliver_repeats(ticks t);
-
-    // While a recording is set, every frame shown goes to it too; it starts with what the
-    // display shows now. Null stops recording (the caller finishes it).
-    void record_to(frame_sink* recording);
+    void press_key(uint16_t word) { keys.press(word); }
 
     // The services of machine/pc.h.
     void set_mode(uint8_t mode);
@@ -69,8 +53,6 @@ class virtual_pc {
     void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     front_end& front_;
-    typematic repeat_;
-    frame_sink* recording_ = nullptr;
     FILE* trace_;
     std::string trace_name_;
     program_entry program_;

@@ -134,7 +134,7 @@ class page : public front_end {
             take_events();
             const ticks left = t - now();
             if (left <= 0) return;
-            const std::optional<ticks> repeat = pc_->next_repeat();
+            const std::optional<ticks> repeat = keys_->next_repeat();
             const ticks wake = repeat && *repeat < t ? *repeat - now() : left;
             // Whole milliseconds, at least one: the browser runs its own work meanwhile.
             emscripten_sleep(static_cast<unsigned>(wake > 0 ? wake / ticks_per_ms : 0) + 1);
@@ -142,7 +142,7 @@ class page : public front_end {
     }
 
     void run_until_key() override {
-        while (pc_->keys.empty()) run_until(now() + 50 * ticks_per_ms);
+        while (keys_->empty()) run_until(now() + 50 * ticks_per_ms);
     }
 
     void frame_shown() override {
@@ -157,19 +157,19 @@ class page : public front_end {
             const key_event e = pending_keys.front();
             pending_keys.pop_front();
             if (e.down) {
-                pc_->key_down(e.key, e.word, now());
+                keys_->key_down(e.key, e.word, now());
             } else {
-                pc_->key_up(e.key);
+                keys_->key_up(e.key);
             }
         }
-        pc_->deliver_repeats(now());
+        keys_->deliver_repeats(now());
         present_if_changed();
     }
 
     // Hands the picture to the page only when it changed (in text mode the cursor's blink
     // changes it too), so an idle page costs next to nothing.
     void present_if_changed() {
-        const vga& display = pc_->display;
+        const vga& display = *display_;
         const ticks blink = display.graphics() ? 0 : now() / (8 * ticks_per_frame);
         if (display.version() == shown_version_ && blink == shown_blink_) return;
         shown_version_ = display.version();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "machine/host/virtual_pc.h"
+#include "machine/host/front_end.h"
 
 // The exit status when the window's display goes away.
 constexpr int display_lost_status = 4;

@@ -112,7 +112,7 @@ class window : public front_end {
             const ticks left = t - now();
             if (left <= 0) return;
             // Sleep until t, or the next key repeat, or an event.
-            const std::optional<ticks> repeat = pc_->next_repeat();
+            const std::optional<ticks> repeat = keys_->next_repeat();
             const ticks wake = repeat && *repeat < t ? *repeat - now() : left;
             SDL_Event event;
             if (wake >= ticks_per_ms) {
@@ -127,17 +127,23 @@ class window : public front_end {
     }
 
     void run_until_key() override {
-        while (pc_->keys.empty()) run_until(now() + 50 * ticks_per_ms);
+        while (keys_->empty()) run_until(now() + 50 * ticks_per_ms);
     }
 
     void program_ended() override {
         if (recording_) finish_recording();
     }
 
-    // Starts a recording to path (for --record).
+    // Starts a recording to path (for --record), with what the display shows now.
     void record(const std::string& path) {
         recording_.emplace(path);
-        pc_->record_to(&*recording_);
+        if (display_->graphics()) recording_->add_frame(capture(*display_, now()), now());
+    }
+
+    void frame_shown() override {
+        if (recording_ && display_->graphics()) {
+            recording_->add_frame(capture(*display_, now()), now());
+        }
     }
 
     SDL_Renderer* renderer() const { return renderer_; }
@@ -146,7 +152,7 @@ class window : public front_end {
     void take_events() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
-        pc_->deliver_repeats(now());
+        keys_->deliver_repeats(now());
         present_if_changed();
     }
 
@@ -157,10 +163,10 @@ class window : public front_end {
             case SDL_KEYDOWN:
                 // The keyboard makes its own repeats; the host's are not used.
                 if (event.key.repeat || hotkey(event.key.keysym)) return;
-                pc_->key_down(event.key.keysym.scancode, key_word_for(event.key.keysym), now());
+                keys_->key_down(event.key.keysym.scancode, key_word_for(event.key.keysym), now());
                 return;
             case SDL_KEYUP:
-                pc_->key_up(event.key.keysym.scancode);
+                keys_->key_up(event.key.keysym.scancode);
                 return;
             case SDL_WINDOWEVENT:
                 redraw_ = true;
@@ -191,7 +197,7 @@ class window : public front_end {
             }
         } else {
             const std::string name = next_capture_name("png");
-            if (write_png(capture(pc_->display, now()), name)) {
+            if (write_png(capture(*display_, now()), name)) {
                 warn("saved %s", name.c_str());
             } else {
                 warn("cannot write %s: %s", name.c_str(), strerror(errno));
@@ -201,7 +207,6 @@ class window : public front_end {
     }
 
     void finish_recording() {
-        pc_->record_to(nullptr);
         const std::string path = recording_->path();
         try {
             recording_->finish(now());
@@ -225,7 +230,7 @@ class window : public front_end {
     // Presents only when the picture changed (or the window needs it), so an idle demo costs
     // next to nothing; in text mode the cursor's blink is a change too.
     void present_if_changed() {
-        const vga& display = pc_->display;
+        const vga& display = *display_;
         const ticks blink = display.graphics() ? 0 : now() / (8 * ticks_per_frame);
         if (!redraw_ && display.version() == shown_version_ && blink == shown_blink_) return;
         redraw_ = false;
@@ -235,7 +240,7 @@ class window : public front_end {
     }
 
     void present() {
-        const indexed_image image = capture(pc_->display, now());
+        const indexed_image image = capture(*display_, now());
         uint32_t* pixels;
         int pitch;
         if (SDL_LockTexture(frame_, nullptr, reinterpret_cast<void**>(&pixels), &pitch) != 0) {
