@@ -43,7 +43,8 @@ wait_for_trace() {  # PATTERN: until the trace has a line matching it
 # The trace opens once the window and its renderer exist (SDL may replace the first X window
 # when it sets up the renderer), so the window is looked for after the first frame.
 wait_for_trace ' show$'
-wid=$(timeout 20 xdotool search --sync --name '^demo - ' | tail -1) || fail "no window appeared"
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$demo_pid" --name '^demo - ' | tail -1) ||
+    fail "no window appeared"
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 960x720 ] || fail "window is $geometry, expected 960x720 (4:3 at 3x)"
 # Colour of a window pixel at (x, y), as the window shows it.

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <errno.h>
 #include <string.h>
@@ -116,9 +117,10 @@ class window : public front_end {
             const ticks wake = repeat && *repeat < t ? *repeat - now() : left;
             SDL_Event event;
             if (wake >= ticks_per_ms) {
-                if (SDL_WaitEventTimeout(&event, static_cast<int>(wake / ticks_per_ms))) {
-                    handle(event);
-                }
+                // Whole milliseconds, rounded up: one wake-up a wait. Waking a little late is
+                // harmless, since the VGA's status is read as it was at its edge.
+                const int ms = static_cast<int>((wake + ticks_per_ms - 1) / ticks_per_ms);
+                if (SDL_WaitEventTimeout(&event, ms)) handle(event);
             } else if (wake > 0) {
                 // Less than a millisecond to go: sleep it off precisely rather than spin.
                 std::this_thread::sleep_for(std::chrono::nanoseconds(wake * 1000 / ticks_per_us));
@@ -336,10 +338,14 @@ int cannot_open(const char* why) {
     _exit(display_lost_status);
 }
 int display_lost(Display* /*display*/) { display_gone(); }
-// A request on a window that no longer exists means it was destroyed under us; other errors
-// (SDL's own, harmless ones) are passed over.
+// A request on our window failing because it no longer exists means it was destroyed under us;
+// other errors (SDL's own, harmless ones, on other resources) are passed over.
+XID our_window = 0;  // the X window the program shows in
 int display_error(Display* /*display*/, XErrorEvent* error) {
-    if (error->error_code == BadWindow || error->error_code == BadDrawable) display_gone();
+    const bool ours = our_window != 0 && error->resourceid == our_window;
+    if (ours && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        display_gone();
+    }
     return 0;
 }
 
@@ -414,6 +420,9 @@ int run_window(program_entry program, const window_options& options, const char*
         return cannot_open(why.c_str());
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SysWMinfo system = {};
+    SDL_VERSION(&system.version);
+    if (driver == "x11" && SDL_GetWindowWMInfo(w, &system)) our_window = system.info.x11.window;
     // Never smaller than the picture, so nothing of it is ever cut off.
     SDL_SetWindowMinimumSize(w, 320, 320 * s.height / s.width);
 
