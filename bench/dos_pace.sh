@@ -5,6 +5,7 @@
 # ~6 ms the wait leaves before the fifth retrace, a pass takes 6 frames or more.
 #   dos_pace.sh [DOS_BUILD_DIR]     (default build/dos)
 set -euo pipefail
+source "$(dirname "$0")/../tests/dosbox_conf.sh"
 dos=$(realpath "${1:-$(dirname "$0")/../build/dos}")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -14,23 +15,10 @@ frame_ms=14.2681  # 449 lines of 800 dots at 25.175 MHz
 for cycles in "${speeds[@]}"; do
     mkdir -p "$work/$cycles"
     cp "$dos/DEMO.COM" "$dos/PROBE.COM" "$work/$cycles/"
-    cat >"$work/$cycles.conf" <<CONF
-[dosbox]
-machine=svga_s3
-[cpu]
-core=normal
-cycles=fixed $cycles
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[autoexec]
-@echo off
-mount c $work/$cycles > NUL
-c:
-PROBE.COM p > PACE.TXT
-exit
-CONF
+    {
+        dosbox_conf "$cycles" "$work/$cycles"
+        printf 'PROBE.COM p > PACE.TXT\nexit\n'
+    } >"$work/$cycles.conf"
     # Emulated time follows the host's clock; the runs are light enough to share the machine.
     SDL_VIDEODRIVER=dummy timeout 60 dosbox -conf "$work/$cycles.conf" >"$work/$cycles.log" 2>&1 &
 done

@@ -5,6 +5,7 @@
 # frame that shows it went up).
 #   window_figures.sh [BUILD_DIR]     (default build)
 set -euo pipefail
+source "$(dirname "$0")/../tests/dosbox_conf.sh"
 build=$(realpath "${1:-$(dirname "$0")/../build}")
 work=$(mktemp -d)
 # The programs go before their X servers, so neither sees its display go away.
@@ -38,23 +39,10 @@ ours_first=$(($(now_ms) - t0))
 # DOSBox.
 mkdir "$work/c"
 cp "$build/dos/DEMO.COM" "$work/c/"
-cat >"$work/dosbox.conf" <<CONF
-[sdl]
-output=surface
-[dosbox]
-machine=svga_s3
-[cpu]
-core=normal
-cycles=fixed 10000
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[autoexec]
-mount c $work/c
-c:
-DEMO.COM
-CONF
+{
+    dosbox_conf 10000 "$work/c"
+    echo DEMO.COM
+} >"$work/dosbox.conf"
 start_x dosbox
 dosbox_x=$x_pid
 t0=$(now_ms)

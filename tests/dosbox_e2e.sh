@@ -21,28 +21,10 @@ echo "150 shot want/text.png" >"$work/text.txt"
 
 cp "$dos/DEMO.COM" "$dos/PROBE.COM" "$dos/TEXTKIT.COM" "$work/c/"
 # Each step leaves a file named for its return code; a "pause" waits for the test's key.
-cat >"$work/dosbox.conf" <<CONF
-[sdl]
-fullscreen=false
-output=surface
-[dosbox]
-machine=svga_s3
-captures=$work/capture
-[render]
-frameskip=0
-aspect=false
-scaler=none
-[cpu]
-core=normal
-cycles=fixed 10000
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[autoexec]
-@echo off
-mount c $work/c > NUL
-c:
+source "$(dirname "$0")/dosbox_conf.sh"
+{
+    dosbox_conf 10000 "$work/c" "$work/capture"
+    cat <<CONF
 TEXTKIT.COM > OUT.TXT
 if not errorlevel 1 echo > TEXT0.TXT
 cls
@@ -57,6 +39,7 @@ if not errorlevel 1 echo > DEMO0.TXT
 pause > NUL
 exit
 CONF
+} >"$work/dosbox.conf"
 
 exec 3> >(cat >"$work/display")
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
