@@ -218,6 +218,25 @@ TEST(run, after_the_end_shots_show_the_screen_as_left_and_keys_are_refused) {
     EXPECT_EQ(r.errors, "demo: script.txt:4: the program has ended; the key is not pressed\n");
 }
 
+TEST(textkit, takes_the_same_options_as_the_demo) {
+    const struct {
+        const char* args;
+        int status;
+        const char* error;
+    } cases[] = {
+        {"--frobnicate", 2, "textkit: unknown option '--frobnicate' (see textkit --help)\n"},
+        {"--headless --script=script.txt --scale=2", 2,
+         "textkit: --scale is for the window, not --headless (see textkit --help)\n"},
+        {"--headless --script=script.txt", 0, ""},
+        {"-h", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run("", c.args, TEXTKIT_BINARY);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.errors, c.error) << c.args;
+    }
+}
+
 TEST(textkit, writes_its_lines_and_leaves_the_star_at_the_cursor) {
     const run_result r =
         run("0 shot end.png\n", "--headless --script script.txt --trace trace.txt", TEXTKIT_BINARY);
