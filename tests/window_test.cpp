@@ -71,11 +71,11 @@ void take_keys() {
     push_key(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL);
     wait_ms(20);
     take_keys();
-    // Held for 620 ms: the press, and a repeat at 500 ms (the next would be at 592 ms) made by
+    // Held for 530 ms: the press, and a repeat at 500 ms (the next would be at 592 ms) made by
     // the virtual keyboard, whatever the host's own repeat does meanwhile.
     push_key(SDL_KEYDOWN, SDLK_x, SDL_SCANCODE_X);
     push_key(SDL_KEYDOWN, SDLK_x, SDL_SCANCODE_X, KMOD_NONE, 1);
-    wait_ms(550);
+    wait_ms(530);
     push_key(SDL_KEYUP, SDLK_x, SDL_SCANCODE_X);
     wait_ms(200);
     while (bios_key_ready()) seen.held_words.push_back(bios_key_read());
@@ -113,7 +113,7 @@ TEST(window, keys_pictures_and_its_own_keys_on_the_offscreen_driver) {
     const std::vector<uint16_t> want = {0x2064, 0x1E41, 0x1E61, 0x4D00, 0x2E03};
     EXPECT_EQ(seen.words, want) << "d once (no host repeat), A with Caps Lock, a with Shift and "
                                    "Caps Lock, right, Ctrl+C; nothing for Ctrl+F5 or Alt+Enter";
-    EXPECT_EQ(seen.held_words, std::vector<uint16_t>(2, 0x2D78)) << "x held 550 ms";
+    EXPECT_EQ(seen.held_words, std::vector<uint16_t>(2, 0x2D78)) << "x held 530 ms";
     EXPECT_GT(seen.full_width * seen.full_height, seen.width * seen.height)
         << "Alt+Enter made the window fullscreen";
     EXPECT_TRUE(fs::exists(dir / "demo_000.png")) << "Ctrl+F5 saved a screenshot";
