@@ -52,12 +52,28 @@ DISPLAY=$x_display timeout 30 xdotool search --sync --class dosbox >/dev/null
 dosbox_first=$(($(now_ms) - t0))
 
 sleep 2  # both settled in the demo's idle loop
-a=$(cpu_ticks $ours) ax=$(cpu_ticks $ours_x) b=$(cpu_ticks $dosbox) bx=$(cpu_ticks $dosbox_x)
-sleep $seconds
-ours_cpu=$(percent $(($(cpu_ticks $ours) - a)))
-ours_x_cpu=$(percent $(($(cpu_ticks $ours_x) - ax)))
-dosbox_cpu=$(percent $(($(cpu_ticks $dosbox) - b)))
-dosbox_x_cpu=$(percent $(($(cpu_ticks $dosbox_x) - bx)))
+# CPU time while idle: perf's task clock where perf is at hand (exact), else the kernel's tick
+# counts, which charge a whole 10 ms tick to whoever runs at it and so overstate a process that
+# wakes briefly 30 times a second.
+if command -v perf >/dev/null && perf stat -e task-clock -- true >/dev/null 2>&1; then
+    how="perf task-clock"
+    for p in $ours $ours_x $dosbox $dosbox_x; do
+        perf stat -x, -e task-clock -p "$p" -o "$work/perf.$p" -- sleep $seconds &
+    done
+    wait $(jobs -p | tail -4) 2>/dev/null || true
+    sleep 0.2
+    busy() { awk -F, -v s=$seconds '/task-clock/ { printf "%.2f", $1 / 10 / s }' "$work/perf.$1"; }
+    ours_cpu=$(busy $ours) ours_x_cpu=$(busy $ours_x)
+    dosbox_cpu=$(busy $dosbox) dosbox_x_cpu=$(busy $dosbox_x)
+else
+    how="kernel ticks"
+    a=$(cpu_ticks $ours) ax=$(cpu_ticks $ours_x) b=$(cpu_ticks $dosbox) bx=$(cpu_ticks $dosbox_x)
+    sleep $seconds
+    ours_cpu=$(percent $(($(cpu_ticks $ours) - a)))
+    ours_x_cpu=$(percent $(($(cpu_ticks $ours_x) - ax)))
+    dosbox_cpu=$(percent $(($(cpu_ticks $dosbox) - b)))
+    dosbox_x_cpu=$(percent $(($(cpu_ticks $dosbox_x) - bx)))
+fi
 ours_rss=$(rss_mb $ours) dosbox_rss=$(rss_mb $dosbox)
 
 # Key to picture, ours: 20 keys, each until the frame after its read is shown.
@@ -87,5 +103,5 @@ printf '%-26s %9s MB %9s MB   %s\n' "RSS" "$ours_rss" "$dosbox_rss" "<= 20 MB"
 printf '%-26s %9s ms %9s ms   %s\n' "exec to first picture" "$ours_first" "$dosbox_first" "<= 50 ms"
 printf '%-26s %9s ms %12s\n' "key to picture, mean" "$mean" "-"
 printf '%-26s %9s ms %12s\n' "key to picture, worst/20" "$worst" "-"
-echo "(DOSBox's first picture is its window appearing; our key to picture is the read and the"
-echo " next frame shown, both from the trace)"
+echo "(idle CPU: $how over $seconds s. DOSBox's first picture is its window appearing; our key"
+echo " to picture runs from the key to the frame shown after its read, as the trace tells)"
