@@ -19,7 +19,9 @@ for cycles in "${speeds[@]}"; do
         dosbox_conf "$cycles" "$work/$cycles"
         printf 'PROBE.COM p > PACE.TXT\nexit\n'
     } >"$work/$cycles.conf"
-    # Emulated time follows the host's clock; the runs are light enough to share the machine.
+    # Emulated time follows the host's clock, so each run needs a core of its own: at most half
+    # the machine's cores run at once.
+    while [ "$(jobs -pr | wc -l)" -ge "$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))" ]; do sleep 0.2; done
     SDL_VIDEODRIVER=dummy timeout 60 dosbox -conf "$work/$cycles.conf" >"$work/$cycles.log" 2>&1 &
 done
 wait
