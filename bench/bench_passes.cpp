@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "demo/demo.h"
-#include "machine/host/headless.h"
-#include "machine/host/script.h"
-#include "machine/host/ticks.h"
+#include "desktop/headless.h"
+#include "desktop/script.h"
+#include "machine/virtual/ticks.h"
 
 int main(int argc, char** argv) {
     // A pass lasts exactly five frames of machine time; run this many of them, then press "b".

@@ -1,7 +1,7 @@
 // The PC services the program relies on: BIOS, VGA and DOS.
 //
 // This is the whole boundary between the program and the machine. machine/dos/ implements it
-// on a real PC; machine/host/ implements it on a virtual PC of our own.
+// on a real PC; machine/virtual/ implements it on a virtual PC of our own.
 #pragma once
 
 #include <stdint.h>

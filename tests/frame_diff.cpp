@@ -10,7 +10,8 @@
 
 #include <string>
 
-#include "machine/host/picture.h"
+#include "desktop/png_file.h"
+#include "machine/virtual/picture.h"
 
 namespace {
 

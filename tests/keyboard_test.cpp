@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "demo/demo.h"
-#include "machine/host/key_words.h"
+#include "machine/virtual/key_words.h"
 #include "tests/test_machine.h"
 
 namespace {

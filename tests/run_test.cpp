@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/gif_recording.h"
-#include "machine/host/picture.h"
-#include "machine/host/ticks.h"
+#include "desktop/gif_recording.h"
+#include "desktop/png_file.h"
+#include "machine/virtual/picture.h"
+#include "machine/virtual/ticks.h"
 #include "tests/frames.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/host/script.h"
+#include "desktop/script.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "machine/host/front_end.h"
-#include "machine/host/virtual_pc.h"
+#include "machine/virtual/front_end.h"
+#include "machine/virtual/virtual_pc.h"
 
 class test_clock : public front_end {
   public:

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/font.h"
-#include "machine/host/picture.h"
-#include "machine/host/teletype.h"
 #include "machine/pc.h"
+#include "machine/virtual/font.h"
+#include "machine/virtual/picture.h"
+#include "machine/virtual/teletype.h"
 #include "tests/test_machine.h"
 
 namespace {

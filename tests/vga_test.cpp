@@ -1,4 +1,4 @@
-#include "machine/host/vga.h"
+#include "machine/virtual/vga.h"
 
 #include <gtest/gtest.h>
 

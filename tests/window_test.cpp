@@ -1,6 +1,6 @@
 // The window front-end in this process, on SDL's offscreen video driver: host key events as the
 // BIOS sees them, the window's own keys, and the picture it presents.
-#include "machine/host/window.h"
+#include "desktop/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/picture.h"
+#include "desktop/png_file.h"
 #include "machine/pc.h"
 #include "machine/text.h"
+#include "machine/virtual/picture.h"
 #include "screen/screen.h"
 #include "tests/frames.h"
 

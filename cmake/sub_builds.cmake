@@ -1,0 +1,54 @@
+# The DOS and web builds, each described once by its preset in CMakePresets.json, configured and
+# built as part of the desktop build so that its tests find them (build/dos, build/web); and the
+# targets that start the programs: run (the window), run-dos (DOSBox), run-web (the page).
+include(ProcessorCount)
+ProcessorCount(jobs)
+if(jobs EQUAL 0)
+    set(jobs 1)
+endif()
+
+# A sub-build runs its own make with the machine's cores (a make started from a custom command
+# gets no jobserver and would run one job at a time), with Debian's Emscripten finding its
+# acorn through NODE_PATH.
+function(add_sub_build target preset)
+    set(clean_env ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL --unset=MFLAGS
+                  NODE_PATH=/usr/share/nodejs)
+    add_custom_target(${target} ALL
+        COMMAND ${clean_env} ${CMAKE_COMMAND} --preset ${preset} -DDEMO_WERROR=${DEMO_WERROR}
+                > ${CMAKE_BINARY_DIR}/${preset}-configure.log
+        COMMAND ${clean_env} ${CMAKE_COMMAND} --build --preset ${preset} -j ${jobs}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        USES_TERMINAL
+        VERBATIM)
+    if(ARGN)
+        add_dependencies(${target} ${ARGN})
+    endif()
+endfunction()
+
+# Where the presets put them.
+set(DOS_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/dos)
+set(WEB_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/web)
+
+if(DEMO_DOS)
+    add_sub_build(dos_build dos)
+endif()
+
+find_program(EMCC em++)
+if(DEMO_WEB AND EMCC)
+    # The web build takes the fonts this build makes.
+    add_sub_build(web_build web vga_font)
+elseif(DEMO_WEB)
+    message(WARNING "em++ missing: the web page is not built (apt-get install emscripten)")
+endif()
+
+add_custom_target(run COMMAND demo WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} USES_TERMINAL)
+# DOSBox at a fixed 10,000 cycles a millisecond, twice what the demo needs for its full pace, so
+# it does not burn a core; 4:3; Ctrl+F5 captures in the folder it runs in.
+file(WRITE ${CMAKE_BINARY_DIR}/dosbox-run.conf
+    "[dosbox]\nmachine=svga_s3\ncaptures=.\n[render]\naspect=true\n[cpu]\ncore=normal\n"
+    "cycles=fixed 10000\n")
+add_custom_target(run-dos
+    COMMAND dosbox -conf ${CMAKE_BINARY_DIR}/dosbox-run.conf ${DOS_BUILD_DIR}/DEMO.COM
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} USES_TERMINAL)
+add_custom_target(run-web
+    COMMAND node ${PROJECT_SOURCE_DIR}/web/serve.mjs ${WEB_BUILD_DIR} 8013 USES_TERMINAL)

@@ -1,0 +1,28 @@
+// The window front-end: the display in an SDL2 window, scaled by a whole factor, running in
+// real time with keys from the host keyboard.
+#pragma once
+
+#include <stdio.h>
+
+#include <string>
+
+#include "machine/virtual/front_end.h"
+
+// The exit status when the window's display goes away.
+constexpr int display_lost_status = 4;
+
+struct window_options {
+    int scale = 3;                      // window size: 320 x 240 (4:3) or 320 x 200, times this
+    bool aspect = true;                 // 4:3, as the mode looked on a monitor; else square pixels
+    bool fullscreen = false;            // start in fullscreen (Alt+Enter or F11 toggles it)
+    std::string capture_dir = ".";      // where Ctrl+F5 and Ctrl+Alt+F5 save demo_NNN.png/.gif
+    const char* record_path = nullptr;  // record the whole run as a GIF
+};
+
+// Runs program in a window, with a trace at trace_path (when not null) opened once the window
+// is; returns the exit status (2 when no window can be opened).
+int run_window(program_entry program, const window_options& options, const char* trace_path);
+
+// The renderer of the window that is open, for tests that read back what it shows.
+struct SDL_Renderer;
+SDL_Renderer* window_renderer();

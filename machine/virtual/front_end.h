@@ -1,0 +1,55 @@
+// A host front-end: what supplies the virtual PC's time and input and shows its display. It is
+// handed the machine's keyboard and display, nothing more.
+// One file per front-end: headless.cpp (virtual clock, scripted keys), window_sdl.cpp (real time).
+#pragma once
+
+#include <string>
+
+#include "machine/virtual/keyboard.h"
+#include "machine/virtual/ticks.h"
+#include "machine/virtual/vga.h"
+
+// A program the machine runs: its entry routine, which ends through DOS.
+using program_entry = void (*)();
+
+class front_end {
+  public:
+    virtual ~front_end() = default;
+    // Machine time since power-on.
+    virtual ticks now() const = 0;
+    // Lets machine time pass up to t, delivering input on the way. May switch the machine off.
+    virtual void run_until(ticks t) = 0;
+    // Lets machine time pass until a key has reached the keyboard buffer.
+    virtual void run_until_key() = 0;
+    // The program has just written a whole frame into display memory.
+    virtual void frame_shown() {}
+    // The program has ended; the display stays as it left it.
+    virtual void program_ended() {}
+
+    // What of the machine a front-end drives: its keyboard and the display it shows. Set by the
+    // machine itself.
+    void attach(keyboard& keys, const vga& display) {
+        keys_ = &keys;
+        display_ = &display;
+    }
+
+  protected:
+    keyboard* keys_ = nullptr;
+    const vga* display_ = nullptr;
+};
+
+// Thrown to switch the machine off: the window was closed, or a script ran out of time.
+struct power_off {
+    int status;
+};
+
+// Thrown when the program ends through DOS: the process exits with its return code.
+struct program_exit {
+    int code;
+};
+
+// Thrown when the host itself fails (a shot that cannot be written): what went wrong, for one
+// line on stderr; the process exits with status 3.
+struct host_failure {
+    std::string what;
+};
