@@ -19,6 +19,7 @@
 #include "machine/virtual/diagnostics.h"
 #include "machine/virtual/key_words.h"
 #include "machine/virtual/picture.h"
+#include "machine/virtual/real_time.h"
 #include "machine/virtual/virtual_pc.h"
 
 namespace {
@@ -111,11 +112,9 @@ class window : public front_end {
         for (;;) {
             check_stop_signals();
             take_events();
-            const ticks left = t - now();
-            if (left <= 0) return;
+            if (t - now() <= 0) return;
             // Sleep until t, or the next key repeat, or an event.
-            const std::optional<ticks> repeat = keys_->next_repeat();
-            const ticks wake = repeat && *repeat < t ? *repeat - now() : left;
+            const ticks wake = time_to_sleep(*keys_, now(), t);
             SDL_Event event;
             if (wake >= ticks_per_ms) {
                 // Whole milliseconds, rounded up: one wake-up a wait. Waking a little late is
@@ -172,7 +171,7 @@ class window : public front_end {
                 keys_->key_up(event.key.keysym.scancode);
                 return;
             case SDL_WINDOWEVENT:
-                redraw_ = true;
+                shown_.invalidate();
                 return;
             default:
                 return;
@@ -187,7 +186,7 @@ class window : public front_end {
             (key.sym == SDLK_F11 && !alt && !ctrl)) {
             const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            redraw_ = true;
+            shown_.invalidate();
             return true;
         }
         if (key.sym != SDLK_F5 || !ctrl) return false;
@@ -233,13 +232,7 @@ class window : public front_end {
     // Presents only when the picture changed (or the window needs it), so an idle demo costs
     // next to nothing; in text mode the cursor's blink is a change too.
     void present_if_changed() {
-        const vga& display = *display_;
-        const ticks blink = display.graphics() ? 0 : now() / (8 * ticks_per_frame);
-        if (!redraw_ && display.version() == shown_version_ && blink == shown_blink_) return;
-        redraw_ = false;
-        shown_version_ = display.version();
-        shown_blink_ = blink;
-        present();
+        if (shown_.changed(*display_, now())) present();
     }
 
     void present() {
@@ -308,9 +301,7 @@ class window : public front_end {
     window_options options_;
     std::optional<gif_recording> recording_;
     host_clock::time_point started_ = host_clock::now();
-    bool redraw_ = true;
-    uint64_t shown_version_ = ~0ull;
-    ticks shown_blink_ = -1;
+    display_watch shown_;
 };
 
 // The largest whole factor up to the one asked for at which the window fits the screen.

@@ -15,6 +15,7 @@
 #include "machine/virtual/diagnostics.h"
 #include "machine/virtual/key_words.h"
 #include "machine/virtual/picture.h"
+#include "machine/virtual/real_time.h"
 #include "machine/virtual/virtual_pc.h"
 
 // The program's entry routine, named by the build.
@@ -132,10 +133,8 @@ class page : public front_end {
     void run_until(ticks t) override {
         for (;;) {
             take_events();
-            const ticks left = t - now();
-            if (left <= 0) return;
-            const std::optional<ticks> repeat = keys_->next_repeat();
-            const ticks wake = repeat && *repeat < t ? *repeat - now() : left;
+            if (t - now() <= 0) return;
+            const ticks wake = time_to_sleep(*keys_, now(), t);
             // Whole milliseconds, at least one: the browser runs its own work meanwhile.
             emscripten_sleep(static_cast<unsigned>(wake > 0 ? wake / ticks_per_ms : 0) + 1);
         }
@@ -169,12 +168,8 @@ class page : public front_end {
     // Hands the picture to the page only when it changed (in text mode the cursor's blink
     // changes it too), so an idle page costs next to nothing.
     void present_if_changed() {
-        const vga& display = *display_;
-        const ticks blink = display.graphics() ? 0 : now() / (8 * ticks_per_frame);
-        if (display.version() == shown_version_ && blink == shown_blink_) return;
-        shown_version_ = display.version();
-        shown_blink_ = blink;
-        const indexed_image image = capture(display, now());
+        if (!shown_.changed(*display_, now())) return;
+        const indexed_image image = capture(*display_, now());
         uint8_t colors[256 * 3];
         for (int i = 0; i < 256; ++i) {
             colors[i * 3] = image.colors[i].r;
@@ -190,8 +185,7 @@ class page : public front_end {
     }
 
     page_clock started_;
-    uint64_t shown_version_ = ~0ull;
-    ticks shown_blink_ = -1;
+    display_watch shown_;
 };
 
 }  // namespace
