@@ -14,8 +14,8 @@ wait_until() {
     done
 }
 
-# The keys, typed one at a time. "D" must change nothing.
-keys=(d x c a w D c d)
+# The keys, typed one at a time (tests/replay_keys.txt, which the browser test reads too).
+mapfile -t keys < <(grep -v -e '^#' -e '^$' "$(dirname "${BASH_SOURCE[0]}")/replay_keys.txt")
 
 # Writes want/0.png .. want/N.png in the work folder with the desktop build (its path given):
 # each key 200 ms apart, each frame shot 150 ms after its key, when the pass that acts on the

@@ -6,7 +6,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, writeFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
@@ -15,7 +15,10 @@ import { readIndexedPng } from "./png.mjs";
 
 const webDir = process.env.WEB_DIR, demo = process.env.DEMO;
 const browserPath = process.env.CHROMIUM ?? "/usr/lib/chromium/chromium";
-const keys = ["d", "x", "c", "a", "w", "D", "c", "d"];
+// The keys every emulator test types, one a line.
+const keys = readFileSync(new URL("../replay_keys.txt", import.meta.url), "utf8")
+  .split("\n")
+  .filter((line) => line && !line.startsWith("#"));
 
 // Expected frames from the desktop build: each key 200 ms apart, each frame shot 150 ms after.
 function expectedFrames() {
