@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <bit>
+
 #include "machine/virtual/virtual_pc.h"
 
 void bios_set_mode(uint8_t mode) { virtual_pc::current->set_mode(mode); }
@@ -21,7 +23,21 @@ void copy_to_display(const void* src, uint16_t dwords) {
     virtual_pc::current->copy_to_display(src, dwords);
 }
 void store_dwords(void* to, uint32_t value, uint16_t dwords) {
-    for (uint8_t* cell = static_cast<uint8_t*>(to); dwords--; cell += 4) memcpy(cell, &value, 4);
+    // The same bytes in the same places as a rep stosd, stored at the host's memory speed.
+    uint8_t* cells = static_cast<uint8_t*>(to);
+    const size_t bytes = size_t{dwords} * 4;
+    if (bytes == 0) return;
+    if (std::rotl(value, 8) == value) {  // four equal bytes (the buffer clear): a byte fill
+        memset(cells, static_cast<uint8_t>(value), bytes);
+        return;
+    }
+    // Any other pattern doubles: each copy repeats what is stored so far.
+    memcpy(cells, &value, 4);
+    for (size_t done = 4; done < bytes;) {
+        const size_t next = done < bytes - done ? done : bytes - done;
+        memcpy(cells + done, cells, next);
+        done += next;
+    }
 }
 void dos_write_string(const char* text) { virtual_pc::current->write_string(text); }
 void dos_exit(uint8_t code) { virtual_pc::current->exit(code); }
