@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include "machine/pc.h"
 #include "screen/screen.h"
 #include "tests/frames.h"
 
@@ -15,6 +16,39 @@ TEST(clear_buffer, fills_every_byte) {
         memset(back_buffer, ~color, sizeof back_buffer);
         clear_buffer(static_cast<uint8_t>(color));
         for (const uint8_t b : back_buffer) ASSERT_EQ(b, color);
+    }
+}
+
+// The string store puts the value's bytes, low byte first, in every cell it covers and nowhere
+// else, for fills of one byte repeated and for any other pattern, at any alignment.
+TEST(store_dwords, fills_exactly_the_cells_it_covers) {
+    const struct {
+        uint32_t value;
+        uint16_t dwords;
+        size_t offset;  // from an aligned start
+    } cases[] = {
+        {0x5A5A5A5A, 16000, 0}, {0x04030201, 16000, 0}, {0x04030201, 16000, 1},
+        {0xFF00FF00, 3, 2},     {0x12345678, 1, 3},     {0x12345678, 0, 0},
+        {0x00000001, 5, 0},     {0x89ABCDEF, 4097, 1},
+    };
+    constexpr size_t guard = 8;
+    for (const auto& c : cases) {
+        alignas(4) static uint8_t cells[guard + 4 + 64000 + guard];
+        memset(cells, 0xEE, sizeof cells);
+        uint8_t* to = cells + guard + c.offset;
+        store_dwords(to, c.value, c.dwords);
+        const uint8_t bytes[4] = {static_cast<uint8_t>(c.value), static_cast<uint8_t>(c.value >> 8),
+                                  static_cast<uint8_t>(c.value >> 16),
+                                  static_cast<uint8_t>(c.value >> 24)};
+        const size_t end = size_t{c.dwords} * 4;
+        for (size_t i = 0; i < end; ++i) {
+            ASSERT_EQ(to[i], bytes[i % 4]) << std::hex << c.value << " at byte " << std::dec << i;
+        }
+        for (uint8_t* p = cells; p < to; ++p)
+            ASSERT_EQ(*p, 0xEE) << "before, " << std::hex << c.value;
+        for (uint8_t* p = to + end; p < cells + sizeof cells; ++p) {
+            ASSERT_EQ(*p, 0xEE) << "after, " << std::hex << c.value;
+        }
     }
 }
 
