@@ -128,6 +128,7 @@ write_string:                # DS:DX up to the "$", to the screen
 exit_0:
     xorb %al, %al
 terminate:                   # the return code AL on the screen, then a key restarts the PC
+    sti                      # the key comes through the keyboard interrupt
     pushw %cs
     popw %ds
     movb %al, %bl

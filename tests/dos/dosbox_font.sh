@@ -21,10 +21,10 @@ differ=$(diff <(tail -n +2 "$work/dosbox_font.cpp") <(tail -n +2 "$font") | grep
 [ -z "$differ" ] || fail "glyphs that differ from DOSBox's:"$'\n'"$differ"
 echo "dosbox font: all 256 glyphs of the 8 x 8 and 8 x 16 fonts equal DOSBox's tables"
 
-# The desktop build's screens: the codes and the TAB line in text mode, a key, mode 13h.
+# The desktop build's screens: the codes and the TAB line in text mode, "g", mode 13h, "q".
 mkdir -p "$work/want" "$work/c" "$work/capture"
-printf '%s\n' "100 shot want/text.png" "200 key space" "300 shot want/graphics.png" \
-    "400 key space" >"$work/script.txt"
+printf '%s\n' "100 shot want/text.png" "200 key g" "300 shot want/graphics.png" \
+    "400 key q" >"$work/script.txt"
 (cd "$work" && "$glyphs" --headless --script script.txt >"$work/out.txt") ||
     fail "build/glyphs failed"
 
@@ -81,9 +81,9 @@ wait_for_screen() {
 # The text screen's 9 lines of codes and TABs; the cursor, which blinks, is on the line below.
 wait_for_screen "$work/want/text.png" 0 0 640 144
 echo "dosbox font: every code in the 8 x 16 font on the text screen, and the TAB stops, match"
-xdotool key space
+xdotool key g
 wait_for_screen "$work/want/graphics.png"
 echo "dosbox font: every code in the 8 x 8 font in mode 13h matches"
-xdotool key space
+xdotool key q
 wait_until test -f "$work/c/GLYPHS0.TXT" || fail "GLYPHS.COM did not end with return code 0"
 wait "$dosbox_pid" || true

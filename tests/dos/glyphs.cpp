@@ -1,6 +1,7 @@
 // GLYPHS.COM (and build/glyphs on the virtual PC): every character code through the BIOS
 // teletype, on the 80 x 25 text screen in the 8 x 16 font, then after a key in mode 13h in the
-// 8 x 8 font, so that a capture of each can be set beside DOSBox's; a key more ends it.
+// 8 x 8 font, so that a capture of each can be set beside DOSBox's; "g" moves on to mode 13h and
+// "q" ends it (named keys, so that a key the emulator repeats does not skip a screen).
 //
 // Each screen holds 8 rows of 32 codes, 00h..FFh. The teletype acts on bell, backspace, LF and
 // CR instead of drawing them, and DOSBox's on TAB too, so those five show as blanks here (the
@@ -34,6 +35,11 @@ void put_every_code(bool spaced) {
     }
 }
 
+void wait_for_key(char key) {
+    while (static_cast<char>(bios_key_read() & 0xFF) != key) {
+    }
+}
+
 const char tab_text[] = "\tT\tab\tstops\tat 8|\r\n$";
 
 }  // namespace
@@ -42,10 +48,10 @@ const char tab_text[] = "\tT\tab\tstops\tat 8|\r\n$";
     bios_set_mode(mode_text);
     put_every_code(true);  // 64 columns of 80
     dos_write_string(tab_text);
-    bios_key_read();
+    wait_for_key('g');
     bios_set_mode(mode_13h);
     put_every_code(false);  // 32 columns of 40
-    bios_key_read();
+    wait_for_key('q');
     bios_set_mode(mode_text);
     dos_exit(0);
 }
