@@ -24,7 +24,8 @@ SECTIONS
         /* The static data follows, in its declared order with nothing between: sprite_image,
            sprite_y, sprite_x, then in .bss bg_color, back_buffer, newline_text. The sections
            keep no alignment of their own there, so back_buffer is 4-aligned by where the area
-           starts: 3 bytes before a multiple of 4 at bg_color. */
+           starts: bg_color 3 bytes past a multiple of 4, after the 60 bytes (56 + 2 + 2) loaded
+           before it. (Here . counts from 100h, itself a multiple of 4.) */
         . = . + ((3 - (. + 60)) & 3);
     }
     .data . : SUBALIGN(1) {
