@@ -2,8 +2,6 @@
 
 #include "machine/pc.h"
 
-constexpr char newline_text[3] = {'\r', '\n', '$'};
-
 void print_text(dos_text text) { dos_write_string(text.chars()); }
 
 void print_line(dos_text text) {
@@ -11,7 +9,9 @@ void print_line(dos_text text) {
     print_newline();
 }
 
-void print_newline() { print_text(newline_text); }
+// newline_text is not a constant the compiler sees (each machine defines it), so it goes to DOS
+// as it is: its "$" is known.
+void print_newline() { dos_write_string(newline_text); }
 
 void put_char(char c) { bios_teletype(c, bios_video_page(), teletype_color); }
 

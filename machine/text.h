@@ -23,7 +23,8 @@ class dos_text {
     const char* chars_;
 };
 
-// CR LF in the "$"-terminated form.
+// CR LF in the "$"-terminated form. Each machine defines it, where its data belongs: on the
+// real PC it is the last of the static data, after back_buffer.
 extern const char newline_text[3];
 
 // The colour put_char draws in where the mode has colours (graphics modes): light grey, as

@@ -1,50 +1,68 @@
 #!/usr/bin/env bash
-# The unmodified DEMO.COM on a second PC: QEMU with SeaBIOS and its VGA BIOS, booted from a disk
-# whose boot sector (BOOT.BIN) plays DOS. The same keys must give the same frames as the desktop
-# build; "b" must end with return code 0 and write nothing; with PSP word 2 too low it must say
-# "Not enough memory." and return 1.
+# The bootable disk build/dos/demo.img on a second PC: QEMU with SeaBIOS and its VGA BIOS,
+# booted from exactly that image, whose boot sector plays DOS for the unmodified DEMO.COM. The
+# same keys must give the same frames as the desktop build; "b" must leave text mode with only
+# "The program ended with return code 0." on the screen, and a key then restarts the PC; with
+# PSP word 2 too low it must say "Not enough memory." and end with return code 1.
 #   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
 name="qemu e2e"
 source "$(dirname "$0")/emulator_common.sh"
 
-# A 1.44 MB floppy: the boot sector, then the program from sector 2 on.
-make_disk() {
-    cat "$dos/BOOT.BIN" "$dos/DEMO.COM" >"$1"
-    truncate -s 1474560 "$1"
-}
-# QEMU's exit status is (return code << 1) | 1; 1 alone is also its own error status, so the
-# debug console's "exit N" line is checked too. retrace=precise gives the VGA real frame timing;
-# without it the status bit flips on every read.
-qemu() {
-    local disk=$1 console=$2
-    shift 2
+# QEMU, driven through its monitor on a pipe. retrace=precise gives the VGA real frame timing;
+# without it the status bit flips on every read. -no-reboot makes the restart the boot sector
+# does after a key end QEMU.
+start_qemu() {
+    local disk=$1
+    rm -f "$work/monitor"
+    mkfifo "$work/monitor"
     timeout 120 qemu-system-i386 -display none -vga std,retrace=precise -no-reboot \
-        -drive "file=$disk,if=floppy,format=raw" -boot a \
-        -debugcon "file:$console" -device isa-debug-exit,iobase=0xf4,iosize=0x04 "$@"
+        -drive "file=$disk,if=floppy,format=raw" -boot a -monitor stdio \
+        <"$work/monitor" >"$work/monitor.log" 2>&1 &
+    qemu_pid=$!
+    exec 5>"$work/monitor"
 }
+monitor() { echo "$*" >&5; }
+
+# The 80 x 25 text screen as 25 lines of its characters, saved from display memory at B8000h
+# to a new file, which is read once it is whole.
+saves=0
+has_size() { [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -eq "$2" ]; }
+text_screen() {
+    local file=$1
+    monitor "pmemsave 0xb8000 4000 \"$file\""
+    wait_until has_size "$file" 4000 || return 1
+    od -An -v -tu1 -w160 "$file" |
+        awk '{ s = ""; for (i = 1; i <= NF; i += 2) s = s sprintf("%c", $i); sub(/ +$/, "", s); print s }'
+}
+# Waits until the text screen holds these lines, one after the other (grep -x -F each).
+screen=""
+screen_shows() {
+    saves=$((saves + 1))
+    screen=$(text_screen "$work/screen$saves.bin") || return 1
+    local lines
+    lines=$(printf '%s\n' "$@")
+    grep -q -x -F -- "$1" <<<"$screen" || return 1
+    [ "$(grep -A $(($# - 1)) -x -F -- "$1" <<<"$screen" | head -n $#)" = "$lines" ]
+}
+ended() { ! kill -0 "$qemu_pid" 2>/dev/null; }
 
 # Too little memory: word 2 of the PSP 32 KiB above the program's segment.
-make_disk "$work/short.img"
+cp "$dos/demo.img" "$work/short.img"
 printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=508 conv=notrunc status=none
-qemu "$work/short.img" "$work/short.txt" && status=0 || status=$?
-[ "$status" -eq 3 ] || fail "with too little memory QEMU ended with $status, not 3 (return code 1)"
-[ "$(cat "$work/short.txt")" = "$(printf 'Not enough memory.\r\nexit 1')" ] ||
-    fail "with too little memory it wrote: $(od -An -c "$work/short.txt")"
-echo "qemu e2e: with too little memory it says so and returns 1"
+start_qemu "$work/short.img"
+wait_until screen_shows "Not enough memory." "The program ended with return code 1." ||
+    fail "with too little memory the screen shows:"$'\n'"$screen"
+monitor "sendkey spc"
+wait_until ended || fail "a key after the end did not restart the PC"
+wait "$qemu_pid" || fail "QEMU ended with $? after the restart"
+echo "qemu e2e: with too little memory it says so and returns 1; a key restarts the PC"
 
 # The keys as QEMU's sendkey names them; the expected frames from the desktop build.
 qkey() { [ "$1" = D ] && echo shift-d || echo "$1"; }
 make_expected_frames "$demo"
-
-make_disk "$work/demo.img"
-mkfifo "$work/monitor"
-qemu "$work/demo.img" "$work/console.txt" -monitor stdio \
-    <"$work/monitor" >"$work/monitor.log" 2>&1 &
-qemu_pid=$!
-exec 5>"$work/monitor"
-monitor() { echo "$*" >&5; }
+start_qemu "$dos/demo.img"
 
 # Dumps the screen until it shows the expected frame; a dump may be read before QEMU has
 # finished writing it, and the frame may not be up yet, so both are tried again.
@@ -71,9 +89,13 @@ for i in "${!keys[@]}"; do
 done
 echo "qemu e2e: $((${#keys[@]} + 1)) frames match the desktop build"
 
+# After b, mode 03h has cleared the screen: the end message alone, at its top.
 monitor "sendkey b"
-wait "$qemu_pid" && status=0 || status=$?
-[ "$status" -eq 1 ] || fail "after b QEMU ended with $status, not 1 (return code 0)"
-[ "$(cat "$work/console.txt")" = "exit 0" ] ||
-    fail "after b the program wrote: $(od -An -c "$work/console.txt")"
-echo "qemu e2e: b ends with return code 0 and nothing on standard output"
+wait_until screen_shows "The program ended with return code 0." ||
+    fail "after b the screen shows:"$'\n'"$screen"
+[ "$(grep -c . <<<"$screen")" -eq 1 ] && [ "$(head -1 <<<"$screen")" != "" ] ||
+    fail "after b the program wrote more than the end message:"$'\n'"$screen"
+monitor "sendkey spc"
+wait_until ended || fail "a key after the end did not restart the PC"
+wait "$qemu_pid" || fail "QEMU ended with $? after the restart"
+echo "qemu e2e: b ends with return code 0 and nothing else on the screen; a key restarts the PC"

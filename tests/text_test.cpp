@@ -69,6 +69,34 @@ TEST(text_routines, dos_output_is_echoed_on_the_text_screen) {
     EXPECT_EQ(m.console(), "one\r\ntwo") << "put_char goes to the screen only";
 }
 
+TEST(text_routines, dos_output_shows_a_tab_as_spaces_to_the_next_multiple_of_8) {
+    const struct {
+        const char* text;
+        int column;
+        const char* row;
+    } cases[] = {
+        {"\t$", 8, ""},
+        {"a\tb$", 9, "a       b"},
+        {"1234567\tx$", 9, "1234567 x"},
+        {"12345678\tx$", 17, "12345678        x"},
+        {"\t\t$", 16, ""},
+    };
+    for (const auto& c : cases) {
+        test_machine m;
+        bios_set_mode(mode_text);
+        dos_write_string(c.text);
+        EXPECT_EQ(m.pc.display.cursor.column, c.column) << c.text;
+        EXPECT_EQ(row_text(m.pc.display, 0), c.row) << c.text;
+        EXPECT_EQ(m.console(), std::string(c.text, strlen(c.text) - 1)) << "standard output as is";
+    }
+    // At column 76 of 80 the spaces run to the end of the line, and the cursor to the next.
+    test_machine m;
+    bios_set_mode(mode_text);
+    dos_write_string((std::string(76, ' ') + "\t*$").c_str());
+    EXPECT_EQ(m.pc.display.cursor.row, 1);
+    EXPECT_EQ(row_text(m.pc.display, 1), "*");
+}
+
 TEST(text_routines, a_text_without_a_dollar_stops_at_the_segment_end) {
     test_machine m;
     std::vector<char> text(virtual_pc::segment_bytes + 100, 'x');

@@ -56,6 +56,5 @@ void dos_write_string(const char* text) {
 }
 
 void dos_exit(uint8_t code) {
-    intcall<0x21>(ah(0x4C, code));  // int 21h AH=4Ch: terminate with return code AL
-    __builtin_unreachable();
+    intcall_no_return<0x21>(ah(0x4C, code));  // int 21h AH=4Ch: terminate with return code AL
 }

@@ -1,5 +1,5 @@
 // The VGA BIOS fonts, in code page 437 order: one byte a row, bit 7 the leftmost pixel.
-// Generated at build time from the system's console fonts.
+// Generated at build time from a VGA BIOS image (make_font.cpp).
 #pragma once
 
 #include <stdint.h>

@@ -1,91 +1,70 @@
-// make_font 8x8.psf.gz 8x16.psf.gz out.cpp: the VGA BIOS fonts for the virtual PC, taken at
-// build time from Linux console fonts (PSF1 with a Unicode table) and laid out in code page 437
-// order, the order the BIOS and the text screen use.
+// make_font VGA_BIOS.bin out.cpp: the VGA BIOS fonts for the virtual PC, taken at build time
+// from a VGA BIOS image (SeaBIOS's vgabios-stdvga.bin) and written as the tables of font.h.
+//
+// A VGA BIOS holds its 8 x 8 and 8 x 16 fonts as plain tables of 256 glyphs in code page 437
+// order, one byte a row. Where they sit differs from one build of the BIOS to the next, so they
+// are found by what they hold: glyph 00h and the space blank, glyph 01h the smiling face, and
+// the full block DBh all set.
 #include <stdint.h>
 #include <stdio.h>
-#include <zlib.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Code page 437 as Unicode, 00h..FFh: the glyphs a PC shows for each byte, control codes too.
-const uint16_t cp437[256] = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
-    0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, 0x0021, 0x0022, 0x0023,
-    0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B,
-    0x003C, 0x003D, 0x003E, 0x003F, 0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F, 0x0050, 0x0051, 0x0052, 0x0053,
-    0x0054, 0x0055, 0x0056, 0x0057, 0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B,
-    0x006C, 0x006D, 0x006E, 0x006F, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302, 0x00C7, 0x00FC, 0x00E9, 0x00E2,
-    0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
-    0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566,
-    0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0,
-    0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A,
-    0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
+constexpr int glyphs = 256;
 
-struct psf_font {
-    int height = 0;
-    std::vector<uint8_t> glyphs;          // height bytes a glyph, one byte a row
-    std::map<uint16_t, size_t> by_point;  // Unicode code point -> glyph number
-};
+// The smiling face, glyph 01h, as every IBM-compatible VGA font draws it.
+constexpr uint8_t face_8[8] = {0x7E, 0x81, 0xA5, 0x81, 0xBD, 0x99, 0x81, 0x7E};
+constexpr uint8_t face_16[16] = {0x00, 0x00, 0x7E, 0x81, 0xA5, 0x81, 0x81, 0xBD,
+                                 0x99, 0x81, 0x81, 0x7E, 0x00, 0x00, 0x00, 0x00};
 
-bool read_psf(const char* path, psf_font& font) {
-    gzFile in = gzopen(path, "rb");
-    if (!in) return false;
-    std::vector<uint8_t> data;
-    uint8_t chunk[4096];
-    for (int n; (n = gzread(in, chunk, sizeof chunk)) > 0;)
-        data.insert(data.end(), chunk, chunk + n);
-    gzclose(in);
-    // PSF1: magic 36h 04h, mode (bit 0: 512 glyphs, bit 1: Unicode table), height.
-    if (data.size() < 4 || data[0] != 0x36 || data[1] != 0x04 || !(data[2] & 0x02)) return false;
-    const size_t count = (data[2] & 0x01) ? 512 : 256;
-    font.height = data[3];
-    const size_t table = 4 + count * font.height;
-    if (data.size() < table) return false;
-    font.glyphs.assign(data.begin() + 4, data.begin() + static_cast<long>(table));
-    // The table: for each glyph, little-endian code points up to FFFFh; FFFEh starts sequences,
-    // which are left out.
-    size_t glyph = 0;
-    bool in_sequence = false;
-    for (size_t at = table; at + 1 < data.size() && glyph < count; at += 2) {
-        const uint16_t point = static_cast<uint16_t>(data[at] | data[at + 1] << 8);
-        if (point == 0xFFFF) {
-            ++glyph;
-            in_sequence = false;
-        } else if (point == 0xFFFE) {
-            in_sequence = true;
-        } else if (!in_sequence) {
-            font.by_point.emplace(point, glyph);
-        }
+bool glyph_is(const uint8_t* glyph, int height, uint8_t row) {
+    for (int i = 0; i < height; ++i) {
+        if (glyph[i] != row) return false;
     }
     return true;
 }
 
-void write_font(FILE* out, const psf_font& font, const char* name) {
-    fprintf(out, "const uint8_t %s[256][%d] = {\n", name, font.height);
-    for (int c = 0; c < 256; ++c) {
-        const auto found = font.by_point.find(cp437[c]);
-        fprintf(out, "    {");
-        for (int row = 0; row < font.height; ++row) {
-            const uint8_t bits =
-                found == font.by_point.end() ? 0 : font.glyphs[found->second * font.height + row];
-            fprintf(out, "0x%02X,", bits);
+bool glyph_equals(const uint8_t* glyph, const uint8_t* want, int height) {
+    for (int i = 0; i < height; ++i) {
+        if (glyph[i] != want[i]) return false;
+    }
+    return true;
+}
+
+// The offset of the first table of glyphs of this height in the image, or -1.
+long find_font(const std::vector<uint8_t>& image, int height, const uint8_t* face) {
+    const size_t table = static_cast<size_t>(glyphs * height);
+    for (size_t at = 0; at + table <= image.size(); ++at) {
+        const uint8_t* font = image.data() + at;
+        const auto glyph = [&](int c) { return font + c * height; };
+        if (glyph_is(glyph(0x00), height, 0x00) && glyph_equals(glyph(0x01), face, height) &&
+            glyph_is(glyph(0x20), height, 0x00) && glyph_is(glyph(0xDB), height, 0xFF)) {
+            return static_cast<long>(at);
         }
+    }
+    return -1;
+}
+
+bool read_file(const char* path, std::vector<uint8_t>& data) {
+    FILE* in = fopen(path, "rb");
+    if (!in) return false;
+    uint8_t chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, in)) > 0;) {
+        data.insert(data.end(), chunk, chunk + n);
+    }
+    const bool read = !ferror(in);
+    fclose(in);
+    return read;
+}
+
+void write_font(FILE* out, const uint8_t* font, int height, const char* name) {
+    fprintf(out, "const uint8_t %s[256][%d] = {\n", name, height);
+    for (int c = 0; c < glyphs; ++c) {
+        fprintf(out, "    {");
+        for (int row = 0; row < height; ++row) fprintf(out, "0x%02X,", font[c * height + row]);
         fprintf(out, "},  // %02Xh\n", c);
     }
     fprintf(out, "};\n\n");
@@ -94,26 +73,40 @@ void write_font(FILE* out, const psf_font& font, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        fprintf(stderr, "usage: make_font 8x8.psf.gz 8x16.psf.gz out.cpp\n");
+    if (argc != 3) {
+        fprintf(stderr, "usage: make_font VGA_BIOS.bin out.cpp\n");
         return 2;
     }
-    psf_font small, tall;
-    if (!read_psf(argv[1], small) || small.height != 8 || !read_psf(argv[2], tall) ||
-        tall.height != 16) {
-        fprintf(stderr,
-                "make_font: %s and %s must be 8x8 and 8x16 PSF1 fonts with a Unicode table\n",
-                argv[1], argv[2]);
+    std::vector<uint8_t> image;
+    if (!read_file(argv[1], image)) {
+        perror(argv[1]);
         return 1;
     }
-    FILE* out = fopen(argv[3], "w");
+    const long small = find_font(image, 8, face_8);
+    const long tall = find_font(image, 16, face_16);
+    if (small < 0 || tall < 0) {
+        fprintf(stderr, "make_font: %s holds no VGA %s font table (256 glyphs in code page 437)\n",
+                argv[1], small < 0 ? "8 x 8" : "8 x 16");
+        return 1;
+    }
+    // Written under a temporary name and renamed when whole, so a failed run leaves no half a
+    // table for the next build to take.
+    const std::string temporary = std::string(argv[2]) + ".tmp";
+    FILE* out = fopen(temporary.c_str(), "w");
     if (!out) {
-        perror(argv[3]);
+        perror(temporary.c_str());
         return 1;
     }
-    fprintf(out, "// Made by make_font from %s and %s.\n#include \"machine/virtual/font.h\"\n\n",
-            argv[1], argv[2]);
-    write_font(out, small, "font_8x8");
-    write_font(out, tall, "font_8x16");
-    return fclose(out) == 0 ? 0 : 1;
+    fprintf(out, "// Made by make_font from %s (8 x 8 at %05lXh, 8 x 16 at %05lXh).\n", argv[1],
+            small, tall);
+    fprintf(out, "#include \"machine/virtual/font.h\"\n\n");
+    write_font(out, image.data() + small, 8, "font_8x8");
+    write_font(out, image.data() + tall, 16, "font_8x16");
+    const bool written = !ferror(out);
+    if (fclose(out) != 0 || !written || rename(temporary.c_str(), argv[2]) != 0) {
+        perror(argv[2]);
+        remove(temporary.c_str());
+        return 1;
+    }
+    return 0;
 }

@@ -112,9 +112,16 @@ void virtual_pc::write_string(const char* text) {
     while (length < segment_bytes && text[length] != '$') ++length;
     fwrite(text, 1, length, console_);
     fflush(console_);
-    // The console echoes what goes to standard output, as DOS's CON does: page 0, light grey.
+    // The console echoes what goes to standard output, as DOS's CON does: page 0, light grey,
+    // a TAB as spaces up to the next multiple of 8 columns (the teletype itself shows its glyph).
     for (size_t i = 0; i < length; ++i) {
-        ::teletype(display, static_cast<uint8_t>(text[i]), 0x07);
+        if (text[i] != '\t') {
+            ::teletype(display, static_cast<uint8_t>(text[i]), 0x07);
+            continue;
+        }
+        do {
+            ::teletype(display, ' ', 0x07);
+        } while (display.cursor.column % 8 != 0);
     }
     if (length == segment_bytes) {
         warn("DOS write string: no \"$\" within 64 KiB of the text; the write stops there");

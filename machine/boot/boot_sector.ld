@@ -8,4 +8,4 @@ SECTIONS
     .boot : { KEEP(*(.boot)) }
     /DISCARD/ : { *(*) }
 }
-ASSERT(SIZEOF(.boot) == 512, "the boot sector must be 512 bytes")
+ASSERT(SIZEOF(.boot) == 512, "the boot sector must be 512 bytes, its signature in the last two")

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The virtual PC's fonts against DOSBox's, glyph for glyph:
+# - the tables: make_font, given the DOSBox binary, finds its 8 x 8 and 8 x 16 fonts as it finds
+#   the VGA BIOS's, and all 256 glyphs of both equal the build's (build/vga_font.cpp);
+# - on the screen: GLYPHS.COM in DOSBox puts every code through the teletype, on the text screen
+#   and in mode 13h, and each DOSBox capture (Ctrl+F5, an indexed PNG) equals the desktop build's
+#   shot palette index by palette index. The text screen also holds a line of DOS write string
+#   with TABs, which both show as spaces to the next multiple of 8 columns.
+#   dosbox_font.sh DOS_BUILD_DIR build/glyphs frame_diff make_font build/vga_font.cpp
+set -euo pipefail
+dos=$(realpath "$1") glyphs=$(realpath "$2") frame_diff=$(realpath "$3") make_font=$(realpath "$4")
+font=$(realpath "$5")
+name="dosbox font"
+source "$(dirname "$0")/../emulator_common.sh"
+source "$(dirname "$0")/../dosbox_conf.sh"
+
+# The tables, without the first line (which names the file they came from).
+dosbox=$(command -v dosbox)
+"$make_font" "$dosbox" "$work/dosbox_font.cpp" || fail "no VGA font tables found in $dosbox"
+differ=$(diff <(tail -n +2 "$work/dosbox_font.cpp") <(tail -n +2 "$font") | grep '^>' || true)
+[ -z "$differ" ] || fail "glyphs that differ from DOSBox's:"$'\n'"$differ"
+echo "dosbox font: all 256 glyphs of the 8 x 8 and 8 x 16 fonts equal DOSBox's tables"
+
+# The desktop build's screens: the codes and the TAB line in text mode, "g", mode 13h, "q".
+mkdir -p "$work/want" "$work/c" "$work/capture"
+printf '%s\n' "100 shot want/text.png" "200 key g" "300 shot want/graphics.png" \
+    "400 key q" >"$work/script.txt"
+(cd "$work" && "$glyphs" --headless --script script.txt >"$work/out.txt") ||
+    fail "build/glyphs failed"
+
+cp "$dos/GLYPHS.COM" "$work/c/"
+{
+    dosbox_conf 10000 "$work/c" "$work/capture"
+    printf '%s\n' "GLYPHS.COM" "if not errorlevel 1 echo > GLYPHS0.TXT" "exit"
+} >"$work/dosbox.conf"
+
+exec 3> >(cat >"$work/display")
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+wait_until test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+export SDL_VIDEODRIVER=x11 # without it SDL may draw in the terminal and still exit 0
+
+(cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
+dosbox_pid=$!
+wid=$(timeout 30 xdotool search --sync --class dosbox | head -1) || fail "no DOSBox window"
+xdotool windowfocus --sync "$wid"
+
+# Takes DOSBox captures until one shows the expected screen (in the rectangle X Y W H, when
+# given): a capture still being written is read again, one that differs is taken anew, since
+# the screen may not be up yet. The new capture is the file not seen before.
+: >"$work/seen"
+shot=""
+capture() {
+    local count
+    count=$(wc -l <"$work/seen")
+    for _ in $(seq 10); do # a busy DOSBox may miss the key: ask again after a while
+        xdotool key ctrl+F5
+        for _ in $(seq 100); do
+            [ "$(ls "$work/capture" | wc -l)" -gt "$count" ] && break 2
+            sleep 0.02
+        done
+    done
+    [ "$(ls "$work/capture" | wc -l)" -gt "$count" ] || fail "DOSBox took no capture"
+    shot="$work/capture/$(ls "$work/capture" | grep -v -x -F -f "$work/seen" | head -n 1)"
+    ls "$work/capture" >"$work/seen"
+}
+wait_for_screen() {
+    local want=$1 deadline=$((SECONDS + 20)) diff="" status
+    shift
+    while [ $SECONDS -lt $deadline ]; do
+        capture
+        for _ in $(seq 50); do
+            diff=$("$frame_diff" "$shot" "$want" "$@" 2>&1) && return 0 || status=$?
+            [ "$status" -eq 2 ] || break # 2: not a whole PNG yet
+            sleep 0.02
+        done
+    done
+    fail "DOSBox never showed $(basename "$want"): $diff"
+}
+
+# The text screen's 9 lines of codes and TABs; the cursor, which blinks, is on the line below.
+wait_for_screen "$work/want/text.png" 0 0 640 144
+echo "dosbox font: every code in the 8 x 16 font on the text screen, and the TAB stops, match"
+xdotool key g
+wait_for_screen "$work/want/graphics.png"
+echo "dosbox font: every code in the 8 x 8 font in mode 13h matches"
+xdotool key q
+wait_until test -f "$work/c/GLYPHS0.TXT" || fail "GLYPHS.COM did not end with return code 0"
+wait "$dosbox_pid" || true
