@@ -1,6 +1,7 @@
-// A host front-end: what supplies the virtual PC's time and input and shows its display. It is
-// handed the machine's keyboard and display, nothing more.
-// One file per front-end: headless.cpp (virtual clock, scripted keys), window_sdl.cpp (real time).
+// A front-end: what supplies the virtual PC's time and input and shows its display. It is handed
+// the machine's keyboard and display, nothing more. Three stand behind this interface, one file
+// each: desktop/headless.cpp (a virtual clock and scripted keys), desktop/window_sdl.cpp (an SDL
+// window in real time) and web/web_page.cpp (the page, in real time).
 #pragma once
 
 #include <string>
