@@ -6,8 +6,9 @@
 #   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
-name="qemu e2e"
+source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/emulator_common.sh"
+start_work "qemu e2e"
 
 # A 1.44 MB floppy: the boot sector, then the program from sector 2 on.
 make_disk() {
@@ -16,19 +17,19 @@ make_disk() {
 }
 # QEMU's exit status is (return code << 1) | 1; 1 alone is also its own error status, so the
 # debug console's "exit N" line is checked too. retrace=precise gives the VGA real frame timing;
-# without it the status bit flips on every read.
-qemu() {
-    local disk=$1 console=$2
-    shift 2
-    timeout 120 qemu-system-i386 -display none -vga std,retrace=precise -no-reboot \
-        -drive "file=$disk,if=floppy,format=raw" -boot a \
-        -debugcon "file:$console" -device isa-debug-exit,iobase=0xf4,iosize=0x04 "$@"
+# without it the status bit flips on every read. The command is set in the array qemu, so that
+# a run in the background is QEMU's own process, which the clean-up stops.
+qemu_command() {  # DISK CONSOLE
+    qemu=(timeout 120 qemu-system-i386 -display none -vga std,retrace=precise -no-reboot
+        -drive "file=$1,if=floppy,format=raw" -boot a
+        -debugcon "file:$2" -device isa-debug-exit,iobase=0xf4,iosize=0x04)
 }
 
 # Too little memory: word 2 of the PSP 32 KiB above the program's segment.
 make_disk "$work/short.img"
 printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=508 conv=notrunc status=none
-qemu "$work/short.img" "$work/short.txt" && status=0 || status=$?
+qemu_command "$work/short.img" "$work/short.txt"
+"${qemu[@]}" && status=0 || status=$?
 [ "$status" -eq 3 ] || fail "with too little memory QEMU ended with $status, not 3 (return code 1)"
 [ "$(cat "$work/short.txt")" = "$(printf 'Not enough memory.\r\nexit 1')" ] ||
     fail "with too little memory it wrote: $(od -An -c "$work/short.txt")"
@@ -40,8 +41,8 @@ make_expected_frames "$demo"
 
 make_disk "$work/demo.img"
 mkfifo "$work/monitor"
-qemu "$work/demo.img" "$work/console.txt" -monitor stdio \
-    <"$work/monitor" >"$work/monitor.log" 2>&1 &
+qemu_command "$work/demo.img" "$work/console.txt"
+"${qemu[@]}" -monitor stdio <"$work/monitor" >"$work/monitor.log" 2>&1 &
 qemu_pid=$!
 exec 5>"$work/monitor"
 monitor() { echo "$*" >&5; }
