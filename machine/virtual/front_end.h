@@ -39,18 +39,19 @@ class front_end {
     const vga* display_ = nullptr;
 };
 
-// Thrown to switch the machine off: the window was closed, or a script ran out of time.
+// Thrown by a front-end to switch the machine off (the window was closed, a stop signal came, a
+// script ran out of time); run() returns status.
 struct power_off {
     int status;
 };
 
-// Thrown when the program ends through DOS: the process exits with its return code.
+// Thrown when the program ends through DOS; run() returns its return code.
 struct program_exit {
     int code;
 };
 
-// Thrown when the host itself fails (a shot that cannot be written): what went wrong, for one
-// line on stderr; the process exits with status 3.
+// Thrown when the host itself fails (a trace or a shot that cannot be written): what went wrong,
+// for the front-end to say in one line (the desktop program then exits with status 3).
 struct host_failure {
     std::string what;
 };
