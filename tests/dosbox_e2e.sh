@@ -104,6 +104,7 @@ for _ in $(seq 10); do
     xdotool key n
     wait_until -t 2 test -f "$work/c/SHORT.TXT" && break
 done
+[ -f "$work/c/SHORT.TXT" ] || fail "the run with too little memory never began"
 
 # The first frame is compared as soon as it is up; DEMO.COM runs in A5h-filled memory, so a
 # .bss left as DOS gave it shows a background of colour A5h here.
