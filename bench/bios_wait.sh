@@ -8,10 +8,9 @@
 #   bios_wait.sh [DOS_BUILD_DIR]     (default build/dos)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-source "$top/tests/dosbox_conf.sh"
+source "$top/tests/harness.sh"
 dos=$(realpath "${1:-$top/build/dos}")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+start_work "bios wait"
 frame_ms=14.2681 # 449 lines of 800 dots at 25.175 MHz
 
 # "waits N clocks C ticks T" -> a line of the table.

@@ -3,14 +3,17 @@
 # ticks, then types "b". A pass should last 5 frames (71.3 ms): the 65,535 us wait and the
 # retrace after it. On a PC too slow for the clear, the drawing and the copy to fit in the
 # ~6 ms the wait leaves before the fifth retrace, a pass takes 6 frames or more.
-#   dos_pace.sh [DOS_BUILD_DIR]     (default build/dos)
+#   dos_pace.sh [DOS_BUILD_DIR [CYCLES...]]   (default build/dos, at 3000 4000 5000 6000 10000
+#                                              and 20000 cycles a millisecond)
 set -euo pipefail
-source "$(dirname "$0")/../tests/dosbox_conf.sh"
+source "$(dirname "$0")/../tests/harness.sh"
 dos=$(realpath "${1:-$(dirname "$0")/../build/dos}")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-speeds=(3000 4000 5000 6000 10000 20000)
+shift || true
+speeds=("$@")
+[ ${#speeds[@]} -gt 0 ] || speeds=(3000 4000 5000 6000 10000 20000)
+start_work "dos pace"
 frame_ms=14.2681  # 449 lines of 800 dots at 25.175 MHz
+core_free() { [ "$(jobs -pr | wc -l)" -lt "$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))" ]; }
 
 for cycles in "${speeds[@]}"; do
     mkdir -p "$work/$cycles"
@@ -21,7 +24,7 @@ for cycles in "${speeds[@]}"; do
     } >"$work/$cycles.conf"
     # Emulated time follows the host's clock, so each run needs a core of its own: at most half
     # the machine's cores run at once.
-    while [ "$(jobs -pr | wc -l)" -ge "$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))" ]; do sleep 0.2; done
+    wait_until -t 70 -e 0.2 core_free || fail "DOSBox runs did not end"
     SDL_VIDEODRIVER=dummy timeout 60 dosbox -conf "$work/$cycles.conf" >"$work/$cycles.log" 2>&1 &
 done
 wait

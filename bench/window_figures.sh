@@ -5,12 +5,10 @@
 # frame that shows it went up).
 #   window_figures.sh [BUILD_DIR]     (default build)
 set -euo pipefail
-source "$(dirname "$0")/../tests/dosbox_conf.sh"
+source "$(dirname "$0")/../tests/harness.sh"
 build=$(realpath "${1:-$(dirname "$0")/../build}")
-work=$(mktemp -d)
-# The programs go before their X servers, so neither sees its display go away.
-trap 'kill ${ours:-} ${dosbox:-} 2>/dev/null || true; wait ${ours:-} ${dosbox:-} 2>/dev/null || true
-      kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# On exit the programs go before their X servers (newest first), so neither sees its display go.
+start_work "window figures"
 hz=$(getconf CLK_TCK)
 seconds=10
 
@@ -33,7 +31,7 @@ ours_x=$x_pid
 t0=$(now_ms)
 DISPLAY=$x_display SDL_VIDEODRIVER=x11 "$build/demo" --trace "$work/trace" &
 ours=$!
-until grep -q ' show$' "$work/trace" 2>/dev/null; do sleep 0.001; done
+wait_until -e 0.001 grep -qs ' show$' "$work/trace" || fail "the window showed no picture"
 ours_first=$(($(now_ms) - t0))
 
 # DOSBox.
@@ -80,15 +78,16 @@ ours_rss=$(rss_mb $ours) dosbox_rss=$(rss_mb $dosbox)
 export DISPLAY=":$(head -1 "$work/ours.display")"
 wid=$(xdotool search --name '^demo - ' | tail -1)
 latencies=()
+shown_after() {  # LINE WORD: the trace after LINE has the key WORD read and a frame shown after it
+    tail -n +"$(($1 + 1))" "$work/trace" | grep -A9 " key $2$" | grep -q ' show$'
+}
 for i in $(seq 20); do
     key=$([ $((i % 2)) -eq 0 ] && echo a || echo d)
     word=$([ "$key" = d ] && echo 2064 || echo 1E61)
     before=$(wc -l <"$work/trace")
     t0=$(date +%s%N)
     xdotool key --window "$wid" "$key"
-    until tail -n +"$((before + 1))" "$work/trace" | grep -A9 " key $word$" | grep -q ' show$'; do
-        sleep 0.001
-    done
+    wait_until -e 0.001 shown_after "$before" "$word" || fail "key $key: no picture followed"
     latencies+=($((($(date +%s%N) - t0) / 1000000)))
     sleep 0.15
 done

@@ -18,10 +18,8 @@
 #include "desktop/window.h"
 #include "machine/virtual/diagnostics.h"
 #include "machine/virtual/front_end.h"
+#include "machine/virtual/program_entry.h"
 #include "program_about.h"
-
-// The program's entry routine, named by the build.
-[[noreturn]] void PROGRAM_ENTRY();
 
 namespace {
 

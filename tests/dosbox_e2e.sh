@@ -8,8 +8,9 @@
 #   dosbox_e2e.sh DOS_BUILD_DIR build/demo build/textkit frame_diff
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") textkit=$(realpath "$3") frame_diff=$(realpath "$4")
-name="dosbox e2e"
+source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/emulator_common.sh"
+start_work "dosbox e2e"
 
 # The keys as xdotool names them.
 xkey() { [ "$1" = D ] && echo shift+d || echo "$1"; }
@@ -20,8 +21,9 @@ echo "150 shot want/text.png" >"$work/text.txt"
 (cd "$work" && "$textkit" --headless --script text.txt >/dev/null) || fail "textkit failed"
 
 cp "$dos/DEMO.COM" "$dos/PROBE.COM" "$dos/TEXTKIT.COM" "$work/c/"
-# Each step leaves a file named for its return code; a "pause" waits for the test's key.
-source "$(dirname "$0")/dosbox_conf.sh"
+# Each step leaves a file named for its return code. Between steps the batch waits for the
+# test's "n" (next) alone: a key the test typed before, or one a busy host repeated, is refused
+# there, so the batch never runs ahead of the test.
 {
     dosbox_conf 10000 "$work/c" "$work/capture"
     cat <<CONF
@@ -29,29 +31,30 @@ TEXTKIT.COM > OUT.TXT
 if not errorlevel 1 echo > TEXT0.TXT
 cls
 TEXTKIT.COM
-pause > NUL
+choice /c:n /n > NUL
 PROBE.COM s > SHORT.TXT
 if errorlevel 2 goto short_done
 if errorlevel 1 echo > SHORT1.TXT
 :short_done
 PROBE.COM
 if not errorlevel 1 echo > DEMO0.TXT
-pause > NUL
+choice /c:n /n > NUL
 exit
 CONF
 } >"$work/dosbox.conf"
 
-exec 3> >(cat >"$work/display")
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-wait_until test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
+# No autorepeat: a key whose release a busy host delays must not repeat.
+start_xvfb 1024x768x24 -ardelay 60000
+export DISPLAY=$xvfb_display
 # Without this SDL may fall back to drawing in the terminal and still exit 0.
 export SDL_VIDEODRIVER=x11
 
 (cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
 dosbox_pid=$!
-wid=$(timeout 30 xdotool search --sync --class dosbox | head -1) || fail "no DOSBox window"
-xdotool windowfocus --sync "$wid"
+# Only a mapped window can take the focus.
+wid=$(timeout 30 xdotool search --sync --onlyvisible --class dosbox | head -1) ||
+    fail "no DOSBox window"
+timeout 30 xdotool windowfocus --sync "$wid" || fail "the DOSBox window took no focus"
 
 # Takes DOSBox captures (Ctrl+F5: the raw frame as an indexed PNG) until one shows the expected
 # frame (in the rectangle X Y W H, when given). A capture that is still being written is read
@@ -88,19 +91,19 @@ wait_for_frame() {
     fail "DOSBox never showed $(basename "$want"): $diff"
 }
 
-# The text kit: its output redirected to a file, then shown on a cleared screen. The first
-# line, "text kit", is left out of the comparison: the system's font draws its "x" differently
-# from DOSBox's.
+# The text kit: its output redirected to a file, then shown on a cleared screen, the whole of
+# it compared: the fonts are the VGA BIOS's, as DOSBox's are.
 wait_until test -f "$work/c/TEXT0.TXT" || fail "TEXTKIT.COM did not return 0"
 [ "$(od -An -tx1 "$work/c/OUT.TXT" | tr -d ' \n')" = 0d0a74657874206b69740d0a6c696e650d0a ] ||
     fail "TEXTKIT.COM wrote: $(od -An -c "$work/c/OUT.TXT")"
-wait_for_frame "$work/want/text.png" 0 32 640 368
+wait_for_frame "$work/want/text.png"
 echo "dosbox e2e: TEXTKIT.COM writes its bytes, returns 0 and leaves its * at the cursor"
-# Past the pause: the run with too little memory comes next, and leaves its file.
+# On to the run with too little memory, which leaves its file; a busy DOSBox may miss the key.
 for _ in $(seq 10); do
-    xdotool key space
-    for _ in $(seq 100); do [ -f "$work/c/SHORT.TXT" ] && break 2; sleep 0.02; done
+    xdotool key n
+    wait_until -t 2 test -f "$work/c/SHORT.TXT" && break
 done
+[ -f "$work/c/SHORT.TXT" ] || fail "the run with too little memory never began"
 
 # The first frame is compared as soon as it is up; DEMO.COM runs in A5h-filled memory, so a
 # .bss left as DOS gave it shows a background of colour A5h here.
@@ -127,5 +130,5 @@ text_mode_captured() {
 wait_until text_mode_captured || fail "after b the display is $size, not 80 x 25 text mode (640x400)"
 echo "dosbox e2e: b gives text mode and return code 0"
 
-xdotool key space # past the pause; DOSBox exits
-wait "$dosbox_pid" || true
+xdotool key n # DOSBox exits
+wait_until -t 30 not_running "$dosbox_pid" || fail "DOSBox did not exit"

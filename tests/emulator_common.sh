@@ -1,18 +1,5 @@
-# Sourced by the emulator tests: a work folder, waiting on conditions, and the desktop build's
-# expected frames for the keys every emulator test types.
-#   name=... ; source emulator_common.sh
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-fail() { echo "$name: $*" >&2; exit 1; }
-
-# Waits up to 20 s for a condition, polling every 20 ms.
-wait_until() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.02
-    done
-}
+# Sourced by the emulator tests after tests/harness.sh: the keys every emulator test types and
+# the desktop build's expected frames for them.
 
 # The keys, typed one at a time (tests/replay_keys.txt, which the browser test reads too).
 mapfile -t keys < <(grep -v -e '^#' -e '^$' "$(dirname "${BASH_SOURCE[0]}")/replay_keys.txt")

@@ -15,6 +15,7 @@
 #include "machine/virtual/picture.h"
 #include "machine/virtual/ticks.h"
 #include "tests/frames.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ struct run_result {
     std::vector<trace_line> trace;
     std::string errors;
     std::string output;
-    fs::path dir;
+    temp_folder folder{"demo-run"};
+    fs::path dir = folder.path();
 
     std::vector<long long> times_of(const std::string& event) const {
         std::vector<long long> times;
@@ -59,8 +61,6 @@ run_result run(const std::string& script,
                const std::string& args = "--headless --script script.txt --trace trace.txt",
                const char* binary = DEMO_BINARY, const std::string& before = "") {
     run_result r;
-    char dir_template[] = "/tmp/demo-run-XXXXXX";
-    r.dir = mkdtemp(dir_template);
     std::ofstream(r.dir / "script.txt", std::ios::binary) << script;
     const std::string command = "cd " + r.dir.string() + " || exit 99; " +
                                 (before.empty() ? "" : before + "; ") + binary + " " + args +

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "machine/virtual/front_end.h"
+#include "machine/virtual/key_words.h"
 #include "machine/virtual/virtual_pc.h"
 
 class test_clock : public front_end {
@@ -65,3 +66,15 @@ class test_machine {
   public:
     virtual_pc pc;
 };
+
+// The key word the keyboard gives for a key named as scripts name it ("d", "shift+d", "f1").
+inline uint16_t key_word(const char* name) { return *look_up_key(name).word; }
+
+// The characters of a text-mode row, without its trailing spaces.
+inline std::string row_text(const vga& display, int row) {
+    std::string s;
+    for (int column = 0; column < vga::text_columns; ++column) {
+        s += static_cast<char>(display.cell(row, column) & 0xFF);
+    }
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}

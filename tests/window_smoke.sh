@@ -5,9 +5,8 @@
 # give 128 + N on a whole trace line; a destroyed window or a lost X server one line and 4.
 set -euo pipefail
 demo=$(realpath "$1") frame_diff=$(realpath "$2")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "window smoke: $*" >&2; exit 1; }
+source "$(dirname "$0")/harness.sh"
+start_work "window smoke"
 
 # No display at all: with the X11 driver asked for, and with no driver named (where SDL would
 # fall back to one that shows nothing). Either way nothing runs and an existing trace is kept.
@@ -24,13 +23,8 @@ for driver in x11 ""; do
     [ "$(cat "$work/kept")" = keep ] || fail "no display: the trace file was emptied"
 done
 
-# Xvfb picks a free display and writes its number to the pipe, which stays open while it runs.
-exec 3> >(cat >"$work/display")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb 1280x1024x24
+export DISPLAY=$xvfb_display
 export SDL_VIDEODRIVER=x11
 
 mkdir "$work/captures"

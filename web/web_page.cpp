@@ -15,11 +15,9 @@
 #include "machine/virtual/diagnostics.h"
 #include "machine/virtual/key_words.h"
 #include "machine/virtual/picture.h"
+#include "machine/virtual/program_entry.h"
 #include "machine/virtual/real_time.h"
 #include "machine/virtual/virtual_pc.h"
-
-// The program's entry routine, named by the build.
-[[noreturn]] void PROGRAM_ENTRY();
 
 namespace {
 

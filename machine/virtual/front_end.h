@@ -1,6 +1,7 @@
-// A host front-end: what supplies the virtual PC's time and input and shows its display. It is
-// handed the machine's keyboard and display, nothing more.
-// One file per front-end: headless.cpp (virtual clock, scripted keys), window_sdl.cpp (real time).
+// A front-end: what supplies the virtual PC's time and input and shows its display. It is handed
+// the machine's keyboard and display, nothing more. Three stand behind this interface, one file
+// each: desktop/headless.cpp (a virtual clock and scripted keys), desktop/window_sdl.cpp (an SDL
+// window in real time) and web/web_page.cpp (the page, in real time).
 #pragma once
 
 #include <string>
@@ -38,18 +39,19 @@ class front_end {
     const vga* display_ = nullptr;
 };
 
-// Thrown to switch the machine off: the window was closed, or a script ran out of time.
+// Thrown by a front-end to switch the machine off (the window was closed, a stop signal came, a
+// script ran out of time); run() returns status.
 struct power_off {
     int status;
 };
 
-// Thrown when the program ends through DOS: the process exits with its return code.
+// Thrown when the program ends through DOS; run() returns its return code.
 struct program_exit {
     int code;
 };
 
-// Thrown when the host itself fails (a shot that cannot be written): what went wrong, for one
-// line on stderr; the process exits with status 3.
+// Thrown when the host itself fails (a trace or a shot that cannot be written): what went wrong,
+// for the front-end to say in one line (the desktop program then exits with status 3).
 struct host_failure {
     std::string what;
 };

@@ -41,9 +41,9 @@ indexed_image capture(const vga& display, ticks t) {
     indexed_image image;
     image.colors = display.colors();
     if (display.graphics()) {
-        image.width = 320;
-        image.height = 200;
-        image.pixels.assign(display.memory(), display.memory() + 64000);
+        image.width = vga::graphics_width;
+        image.height = vga::graphics_height;
+        image.pixels.assign(display.memory(), display.memory() + vga::graphics_bytes);
     } else {
         draw_text(display, t, image);
     }

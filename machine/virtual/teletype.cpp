@@ -6,15 +6,15 @@
 
 namespace {
 
-constexpr int graphics_columns = 40;  // 320 / 8
-constexpr int cell_pixels = 8;
-constexpr int row_bytes = 320 * cell_pixels;
+constexpr int cell_pixels = 8;  // mode 13h's characters are 8 x 8
+constexpr int graphics_columns = vga::graphics_width / cell_pixels;
+constexpr int row_bytes = vga::graphics_width * cell_pixels;  // one row of characters
 
 void scroll_up(vga& display) {
     if (display.graphics()) {
         uint8_t* pixels = display.memory();
-        memmove(pixels, pixels + row_bytes, 64000 - row_bytes);
-        memset(pixels + 64000 - row_bytes, 0, row_bytes);
+        memmove(pixels, pixels + row_bytes, vga::graphics_bytes - row_bytes);
+        memset(pixels + vga::graphics_bytes - row_bytes, 0, row_bytes);
         return;
     }
     // The new line takes the attribute at the cursor, as the BIOS's scroll does.
@@ -48,7 +48,7 @@ void draw(vga& display, uint8_t c, uint8_t color) {
     uint8_t* pixel = display.memory() + at.row * row_bytes + at.column * cell_pixels;
     for (const uint8_t bits : font_8x8[c]) {
         for (int x = 0; x < cell_pixels; ++x) pixel[x] = (bits << x & 0x80) ? color : 0;
-        pixel += 320;
+        pixel += vga::graphics_width;
     }
 }
 

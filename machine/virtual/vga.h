@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "machine/pc.h"
 #include "machine/virtual/ticks.h"
 
 struct rgb6 {
@@ -28,7 +29,13 @@ struct cursor_position {
 class vga {
   public:
     static constexpr int memory_bytes = 65536;  // the window at A000:0000
-    static constexpr int text_columns = 80;     // mode 03h: 80 x 25 cells at B800:0000
+    // Mode 13h: 320 x 200 pixels, one byte each, row by row from A000:0000.
+    static constexpr uint8_t graphics_mode = mode_13h;
+    static constexpr int graphics_width = 320;
+    static constexpr int graphics_height = 200;
+    static constexpr int graphics_bytes = graphics_width * graphics_height;  // 64,000
+    static constexpr uint8_t text_mode = mode_text;
+    static constexpr int text_columns = 80;  // mode 03h: 80 x 25 cells at B800:0000
     static constexpr int text_rows = 25;
     static constexpr uint16_t blank_cell = 0x0720;  // a space, grey on black
 
@@ -36,7 +43,7 @@ class vga {
     // loads the default palette.
     void set_mode(uint8_t mode);
     uint8_t mode() const { return mode_; }
-    bool graphics() const { return mode_ == 0x13; }
+    bool graphics() const { return mode_ == graphics_mode; }
     void write_memory(uint32_t offset, const uint8_t* bytes, uint32_t count);
     const uint8_t* memory() const { return memory_.data(); }
     uint8_t* memory() { return memory_.data(); }
@@ -65,7 +72,7 @@ class vga {
     }
 
     uint64_t version_ = 0;
-    uint8_t mode_ = 0x03;  // DOS runs in 80 x 25 colour text
+    uint8_t mode_ = text_mode;  // DOS runs in 80 x 25 colour text
     std::array<uint8_t, memory_bytes> memory_ = {};
     std::array<uint16_t, text_columns* text_rows> cells_ = blank_cells();
     palette palette_ = default_palette;

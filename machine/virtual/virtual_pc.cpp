@@ -99,7 +99,8 @@ uint8_t virtual_pc::read_port(uint16_t port) {
 void virtual_pc::copy_to_display(const void* src, uint32_t dwords) {
     const uint32_t bytes = dwords * 4;
     display.write_memory(0, static_cast<const uint8_t*>(src), bytes);
-    if (bytes >= 64000) {
+    // A copy of a whole mode 13h picture shows a frame.
+    if (bytes >= vga::graphics_bytes) {
         log("show");
         front_.frame_shown();
     }

@@ -1,5 +1,5 @@
-// The virtual PC behind machine/pc.h on the desktop: BIOS keyboard buffer, VGA, BIOS wait and
-// DOS console and termination, all timed by one front-end's clock.
+// The virtual PC behind machine/pc.h in the desktop program and the page: BIOS keyboard buffer,
+// VGA, BIOS wait and DOS console and termination, all timed by one front-end's clock.
 #pragma once
 
 #include <stdint.h>

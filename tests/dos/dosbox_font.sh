@@ -10,9 +10,8 @@
 set -euo pipefail
 dos=$(realpath "$1") glyphs=$(realpath "$2") frame_diff=$(realpath "$3") make_font=$(realpath "$4")
 font=$(realpath "$5")
-name="dosbox font"
-source "$(dirname "$0")/../emulator_common.sh"
-source "$(dirname "$0")/../dosbox_conf.sh"
+source "$(dirname "$0")/../harness.sh"
+start_work "dosbox font"
 
 # The tables, without the first line (which names the file they came from).
 dosbox=$(command -v dosbox)
@@ -34,16 +33,16 @@ cp "$dos/GLYPHS.COM" "$work/c/"
     printf '%s\n' "GLYPHS.COM" "if not errorlevel 1 echo > GLYPHS0.TXT" "exit"
 } >"$work/dosbox.conf"
 
-exec 3> >(cat >"$work/display")
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-wait_until test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
+# No autorepeat: a key held while DOSBox is busy must not count twice.
+start_xvfb 1024x768x24 -ardelay 60000
+export DISPLAY=$xvfb_display
 export SDL_VIDEODRIVER=x11 # without it SDL may draw in the terminal and still exit 0
 
 (cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
 dosbox_pid=$!
-wid=$(timeout 30 xdotool search --sync --class dosbox | head -1) || fail "no DOSBox window"
-xdotool windowfocus --sync "$wid"
+wid=$(timeout 30 xdotool search --sync --onlyvisible --class dosbox | head -1) ||
+    fail "no DOSBox window"
+timeout 30 xdotool windowfocus --sync "$wid" || fail "the DOSBox window took no focus"
 
 # Takes DOSBox captures until one shows the expected screen (in the rectangle X Y W H, when
 # given): a capture still being written is read again, one that differs is taken anew, since

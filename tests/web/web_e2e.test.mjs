@@ -20,9 +20,16 @@ const keys = readFileSync(new URL("../replay_keys.txt", import.meta.url), "utf8"
   .split("\n")
   .filter((line) => line && !line.startsWith("#"));
 
+// A work folder in the temporary folder, removed when the test ends however it ends, unless
+// KEEP_WORK is set.
+const work = mkdtempSync(join(tmpdir(), "web-e2e-"));
+process.on("exit", () => {
+  if (process.env.KEEP_WORK) console.error(`web e2e: kept ${work}`);
+  else rmSync(work, { recursive: true, force: true });
+});
+
 // Expected frames from the desktop build: each key 200 ms apart, each frame shot 150 ms after.
 function expectedFrames() {
-  const work = mkdtempSync(join(tmpdir(), "web-e2e-"));
   const lines = ["50 shot 0.png"];
   keys.forEach((k, i) => lines.push(`${200 * i + 100} key ${k}`, `${200 * i + 250} shot ${i + 1}.png`));
   writeFileSync(join(work, "script.txt"), lines.join("\n") + "\n");
@@ -33,7 +40,6 @@ function expectedFrames() {
   }
   const frames = keys.map((_, i) => readIndexedPng(join(work, `${i + 1}.png`)));
   frames.unshift(readIndexedPng(join(work, "0.png")));
-  rmSync(work, { recursive: true });
   return frames;
 }
 
@@ -73,10 +79,9 @@ test("the page runs the demo as the desktop build does", { timeout: 120000 }, as
 
     // The screenshot: the frame as an 8-bit indexed PNG, decoded here.
     const png = Buffer.from(await page.evaluate(() => Array.from(demo.png())));
-    const shotPath = join(tmpdir(), `web-shot-${process.pid}.png`);
+    const shotPath = join(work, "shot.png");
     writeFileSync(shotPath, png);
     const shot = readIndexedPng(shotPath);
-    rmSync(shotPath);
     assert.deepEqual(Array.from(shot.indices), Array.from(want.at(-1).indices));
 
     await page.keyboard.press("b");

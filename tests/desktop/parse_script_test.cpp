@@ -1,6 +1,7 @@
-#include "desktop/script.h"
-
+// The script parser: events, malformed lines, line ends and NumLock.
 #include <gtest/gtest.h>
+
+#include "desktop/script.h"
 
 TEST(parse_script, events_in_order_with_comments) {
     const parsed_script s = parse_script(

@@ -1,11 +1,9 @@
+// The VGA model: its frame timing, the retrace bit and what a mode set does.
 #include "machine/virtual/vga.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "machine/pc.h"
-#include "screen/screen.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -69,34 +67,4 @@ TEST(vga, mode_set_clears_memory_and_loads_the_default_palette) {
     EXPECT_EQ(dac_to_8bit(0x3F), 255);
     EXPECT_EQ(dac_to_8bit(0x2A), 170);
     EXPECT_EQ(dac_to_8bit(0x15), 85);
-}
-
-TEST(show_buffer, copies_at_the_start_of_the_next_retrace) {
-    const struct {
-        ticks called_at;
-        ticks shown_at;
-    } cases[] = {
-        {0, 412 * line},                   // in the display period: this frame's retrace
-        {412 * line, frame + 412 * line},  // a retrace has just begun: let it run out
-        {413 * line, frame + 412 * line},  // under way: the next one
-        {414 * line, frame + 412 * line},  // just ended
-        {frame + 411 * line, frame + 412 * line},
-    };
-    for (const auto& c : cases) {
-        test_machine m;
-        m.clock.run_until(c.called_at);
-        clear_buffer(5);
-        show_buffer();
-        EXPECT_EQ(m.clock.now(), c.shown_at) << "called at " << c.called_at;
-        std::ostringstream want;
-        want << to_us(c.shown_at) << " show\n";
-        EXPECT_EQ(m.trace(), want.str());
-        EXPECT_EQ(m.pc.display.memory()[63999], 5);
-    }
-}
-
-TEST(virtual_pc, other_ports_read_as_open_bus) {
-    test_machine m;
-    EXPECT_EQ(inb(0x60), 0xFF);
-    EXPECT_EQ(m.clock.now(), 0) << "reading a port that does not answer takes no time";
 }

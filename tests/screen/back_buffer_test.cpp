@@ -1,3 +1,4 @@
+// Drawing into the back buffer: clear_buffer, draw_sprite and put_pixel, and the sprite image.
 #include <gtest/gtest.h>
 #include <string.h>
 

@@ -1,0 +1,40 @@
+// What the display shows: the text screen drawn in the 8 x 16 font, with its blinking.
+#include "machine/virtual/picture.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/virtual/font.h"
+#include "machine/virtual/vga.h"
+
+TEST(picture, text_mode_in_the_8x16_font_with_a_blinking_cursor) {
+    vga display;
+    display.cell(0, 0) = 0x1E00 | 'A';  // yellow on blue
+    display.cell(0, 1) = 0x8700 | 'B';  // blinking grey on black
+    display.cursor = {2, 3};
+    const struct {
+        ticks at;
+        bool cursor, blink;
+    } times[] = {
+        {0, true, true},
+        {8 * ticks_per_frame, false, true},
+        {16 * ticks_per_frame, true, false},
+    };
+    for (const auto& t : times) {
+        const indexed_image image = capture(display, t.at);
+        ASSERT_EQ(image.width, 640);
+        ASSERT_EQ(image.height, 400);
+        auto pixel = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * 640 + x]; };
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool a = font_8x16['A'][y] << x & 0x80;
+                ASSERT_EQ(pixel(x, y), a ? 0x0E : 0x01) << x << "," << y;
+                const bool b = t.blink && (font_8x16['B'][y] << x & 0x80);
+                ASSERT_EQ(pixel(8 + x, y), b ? 7 : 0) << x << "," << y;
+            }
+        }
+        // The cursor: lines 13 and 14 of its cell, in the cell's foreground colour.
+        EXPECT_EQ(pixel(3 * 8 + 4, 2 * 16 + 13), t.cursor ? 7 : 0) << t.at;
+        EXPECT_EQ(pixel(3 * 8 + 4, 2 * 16 + 12), 0);
+        EXPECT_EQ(image.colors[1].b, 0x2A) << "the text colours are the palette's first 16";
+    }
+}
