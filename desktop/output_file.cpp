@@ -55,7 +55,26 @@ std::string temporary_name_for(const std::string& path) {
     return folder + name + ".XXXXXX";
 }
 
-output_file::output_file(std::string path) : path_(std::move(path)), target_(path_) {
+namespace {
+
+// Opens a FIFO for writing once it has a reader: without blocking, so the wait can be given up.
+int open_fifo(const std::string& path, void (*while_waiting)()) {
+    for (;;) {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno != ENXIO) return -1;
+        if (while_waiting) while_waiting();
+        usleep(10000);
+    }
+}
+
+}  // namespace
+
+output_file::output_file(std::string path, void (*while_waiting)())
+    : path_(std::move(path)), target_(path_) {
     char resolved[PATH_MAX];
     struct stat info;
     if (lstat(path_.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
@@ -63,7 +82,10 @@ output_file::output_file(std::string path) : path_(std::move(path)), target_(pat
         target_ = resolved;
     }
     int fd;
-    if (written_in_place(path_, target_)) {
+    struct stat target_info;
+    if (stat(target_.c_str(), &target_info) == 0 && S_ISFIFO(target_info.st_mode)) {
+        fd = open_fifo(target_, while_waiting);
+    } else if (written_in_place(path_, target_)) {
         fd = open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else {
         temp_ = temporary_name_for(target_);

@@ -12,8 +12,10 @@
 class output_file {
   public:
     // Opens the temporary file beside path (or path itself, for a FIFO or a device); ok() says
-    // whether it could, error() why. A link is followed: the file it names is replaced.
-    explicit output_file(std::string path);
+    // whether it could, error() why. A link is followed: the file it names is replaced. A FIFO
+    // is opened once a reader has opened it; until then while_waiting is called every 10 ms
+    // (it may throw to give up).
+    explicit output_file(std::string path, void (*while_waiting)() = nullptr);
     // Not committed: the temporary file is removed.
     ~output_file();
     output_file(const output_file&) = delete;

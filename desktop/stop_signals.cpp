@@ -9,7 +9,10 @@ namespace {
 
 volatile sig_atomic_t stop_signal = 0;
 
-void note_signal(int number) { stop_signal = number; }
+// The first stop signal decides the status; later ones change nothing.
+void note_signal(int number) {
+    if (!stop_signal) stop_signal = number;
+}
 
 // The signal's default action ends the process: the unfinished files go first.
 void end_with(int number) {

@@ -11,8 +11,8 @@
 trace_file::trace_file(const char* path, bool line_buffered) {
     if (!path) return;
     name_ = escaped(path);
-    file_ = std::make_unique<output_file>(path);
-    if (file_->error() == EINTR) check_stop_signals();
+    // A stop signal while a FIFO waits for its reader stops the program there.
+    file_ = std::make_unique<output_file>(path, check_stop_signals);
     if (!file_->ok()) throw host_failure{name_ + ": " + strerror(file_->error())};
     if (line_buffered) file_->line_buffered();
 }

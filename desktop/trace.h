@@ -14,7 +14,7 @@ class output_file;
 class trace_file {
   public:
     // No path: no trace. Otherwise opens it; throws host_failure when it cannot, or power_off
-    // when a stop signal interrupts the wait for a FIFO's reader. A line-buffered trace goes
+    // when a stop signal comes while a FIFO waits for its reader. A line-buffered trace goes
     // out a line at a time, for a FIFO or a terminal that follows it.
     trace_file(const char* path, bool line_buffered);
     // A trace not finished is still put in place if all of it was written (the run ended on a
