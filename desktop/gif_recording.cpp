@@ -62,7 +62,7 @@ std::string cannot_record(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-gif_recording::gif_recording(std::string path) : file_(std::make_unique<output_file>(path)) {
+gif_recording::gif_recording(const std::string& path) : file_(std::make_unique<output_file>(path)) {
     if (!file_->ok()) throw host_failure{cannot_record(path, strerror(file_->error()))};
     int error = 0;
     gif_ = EGifOpen(file_.get(), write_to, &error);
@@ -89,10 +89,11 @@ void gif_recording::fail(int error) {
     throw host_failure{cannot_record(path(), why)};
 }
 
-void gif_recording::add_frame(const indexed_image& shown, ticks t) {
+void gif_recording::add_frame(const indexed_image& frame_shown, ticks t) {
     if (!gif_) return;
-    const indexed_image frame =
-        has_pending_ || has_written_ ? resized(shown, canvas_width_, canvas_height_) : shown;
+    const indexed_image frame = has_pending_ || has_written_
+                                    ? resized(frame_shown, canvas_width_, canvas_height_)
+                                    : frame_shown;
     if (has_pending_) {
         write_frame(t);
     } else if (!has_written_) {

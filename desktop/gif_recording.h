@@ -19,16 +19,16 @@ class output_file;
 class gif_recording : public frame_sink {
   public:
     // Starts a recording at path; throws host_failure when it cannot be written.
-    explicit gif_recording(std::string path);
+    explicit gif_recording(const std::string& path);
     // A recording never finished is abandoned: no file is left.
     ~gif_recording() override;
     gif_recording(const gif_recording&) = delete;
     gif_recording& operator=(const gif_recording&) = delete;
 
-    // frame is what the display shows from machine time t on. The first frame sets the
+    // frame_shown is what the display shows from machine time t on. The first frame sets the
     // recording's size; one of another size (the text screen's 640 x 400 against mode 13h's
     // 320 x 200) is scaled to it.
-    void add_frame(const indexed_image& frame, ticks t) override;
+    void add_frame(const indexed_image& frame_shown, ticks t) override;
     // The last frame lasts until t; writes the file. Throws host_failure when it cannot.
     void finish(ticks t);
 

@@ -117,6 +117,7 @@ std::string checked(command_line& line, int argc, char** argv, const char* windo
 
 command_line parse_command_line(int argc, char** argv) {
     std::vector<option> long_options;
+    long_options.reserve(option_specs.size() + 1);
     for (const option_spec& o : option_specs) {
         long_options.push_back({o.name, o.value ? required_argument : no_argument, nullptr, 0});
     }
