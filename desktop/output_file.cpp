@@ -73,7 +73,7 @@ int open_fifo(const std::string& path, void (*while_waiting)()) {
 
 }  // namespace
 
-output_file::output_file(std::string path, void (*while_waiting)())
+output_file::output_file(std::string path, void (*while_waiting)(), bool in_place)
     : path_(std::move(path)), target_(path_) {
     char resolved[PATH_MAX];
     struct stat info;
@@ -85,7 +85,7 @@ output_file::output_file(std::string path, void (*while_waiting)())
     struct stat target_info;
     if (stat(target_.c_str(), &target_info) == 0 && S_ISFIFO(target_info.st_mode)) {
         fd = open_fifo(target_, while_waiting);
-    } else if (written_in_place(path_, target_)) {
+    } else if (in_place || written_in_place(path_, target_)) {
         fd = open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else {
         temp_ = temporary_name_for(target_);

@@ -14,8 +14,10 @@ class output_file {
     // Opens the temporary file beside path (or path itself, for a FIFO or a device); ok() says
     // whether it could, error() why. A link is followed: the file it names is replaced. A FIFO
     // is opened once a reader has opened it; until then while_waiting is called every 10 ms
-    // (it may throw to give up).
-    explicit output_file(std::string path, void (*while_waiting)() = nullptr);
+    // (it may throw to give up). A file to be followed as it grows (tail -f) is written in
+    // place, under its own name, when in_place is set.
+    explicit output_file(std::string path, void (*while_waiting)() = nullptr,
+                         bool in_place = false);
     // Not committed: the temporary file is removed.
     ~output_file();
     output_file(const output_file&) = delete;

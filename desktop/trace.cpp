@@ -12,7 +12,8 @@ trace_file::trace_file(const char* path, bool line_buffered) {
     if (!path) return;
     name_ = escaped(path);
     // A stop signal while a FIFO waits for its reader stops the program there.
-    file_ = std::make_unique<output_file>(path, check_stop_signals);
+    // A trace followed as it grows (the window's, in real time) is written under its own name.
+    file_ = std::make_unique<output_file>(path, check_stop_signals, line_buffered);
     if (!file_->ok()) throw host_failure{name_ + ": " + strerror(file_->error())};
     if (line_buffered) file_->line_buffered();
 }

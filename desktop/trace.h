@@ -1,7 +1,7 @@
 // The trace file: opened only once the run can start, so a run refused before it leaves an
 // existing file as it was; written under a temporary name and renamed when the run ends
-// (output_file), or in place when it is a FIFO or a device such as /dev/stdout. Its write
-// errors are reported when they happen.
+// (output_file), or in place when it is a FIFO or a device such as /dev/stdout, or when it is
+// line-buffered to be followed as it grows. Its write errors are reported when they happen.
 #pragma once
 
 #include <stdio.h>
@@ -15,7 +15,7 @@ class trace_file {
   public:
     // No path: no trace. Otherwise opens it; throws host_failure when it cannot, or power_off
     // when a stop signal comes while a FIFO waits for its reader. A line-buffered trace goes
-    // out a line at a time, for a FIFO or a terminal that follows it.
+    // out a line at a time under its own name, for whoever follows it (tail -f).
     trace_file(const char* path, bool line_buffered);
     // A trace not finished is still put in place if all of it was written (the run ended on a
     // failure of something else).
