@@ -156,7 +156,8 @@ TEST(faults, outputs_that_cannot_be_written_are_refused_at_start) {
     }
 }
 
-// Signals: SIGPIPE and SIGXFSZ are write failures like any other; a signal ignored at start
+// Signals and failed writes: SIGPIPE and SIGXFSZ are write failures like any other, and so is
+// a failed write of the program's standard output; a signal ignored at start
 // stays ignored; a stop signal stops even the shots after the program's end; any fatal signal
 // leaves no temporary file.
 TEST(faults, signals_end_runs_with_their_status_and_leave_nothing_behind) {
@@ -185,6 +186,18 @@ TEST(faults, signals_end_runs_with_their_status_and_leave_nothing_behind) {
          " 2>errors.txt",
          3,
          "File too large",
+         {}},
+        {"standard output on a full disk",
+         "0 shot end.png\n",
+         "$T --headless --script script.txt >/dev/full 2>errors.txt",
+         3,
+         "textkit: standard output: No space left on device\n",
+         {"end.png"}},
+        {"--help on a full disk",
+         "",
+         "$D --help >/dev/full 2>errors.txt",
+         3,
+         "demo: standard output: No space left on device\n",
          {}},
         {"SIGUSR1",
          day_long,
