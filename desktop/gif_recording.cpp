@@ -2,11 +2,13 @@
 
 #include <errno.h>
 #include <gif_lib.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "desktop/output_file.h"
+#include "desktop/quoted.h"
 #include "machine/virtual/front_end.h"
 
 namespace {
@@ -26,21 +28,45 @@ bool same_colors(const palette& a, const palette& b) {
     return true;
 }
 
+// The frame at width x height, nearest pixels: the text screen (640 x 400) in a recording that
+// began in mode 13h (320 x 200), or the other way round.
+indexed_image resized(const indexed_image& frame, int width, int height) {
+    if (frame.width == width && frame.height == height) return frame;
+    indexed_image out;
+    out.width = width;
+    out.height = height;
+    out.colors = frame.colors;
+    out.pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const int from_y = y * frame.height / height;
+        for (int x = 0; x < width; ++x) {
+            out.pixels[static_cast<size_t>(y) * width + x] =
+                frame.pixels[static_cast<size_t>(from_y) * frame.width + x * frame.width / width];
+        }
+    }
+    return out;
+}
+
+// giflib writes through this into the output file, which keeps the first error.
+int write_to(GifFileType* gif, const GifByteType* bytes, int count) {
+    output_file& file = *static_cast<output_file*>(gif->UserData);
+    if (!file.stream()) return 0;
+    const size_t n = fwrite(bytes, 1, static_cast<size_t>(count), file.stream());
+    if (n != static_cast<size_t>(count)) file.fail(errno);
+    return static_cast<int>(n);
+}
+
+std::string cannot_record(const std::string& path, const std::string& why) {
+    return "cannot record " + quoted_name(path) + ": " + why;
+}
+
 }  // namespace
 
-gif_recording::gif_recording(std::string path) : path_(std::move(path)), temp_(path_ + ".XXXXXX") {
-    const int fd = mkstemp(temp_.data());
-    if (fd < 0) throw host_failure{"cannot record " + path_ + ": " + strerror(errno)};
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+gif_recording::gif_recording(const std::string& path) : file_(std::make_unique<output_file>(path)) {
+    if (!file_->ok()) throw host_failure{cannot_record(path, strerror(file_->error()))};
     int error = 0;
-    gif_ = EGifOpenFileHandle(fd, &error);
-    if (!gif_) {
-        close(fd);
-        unlink(temp_.c_str());
-        throw host_failure{"cannot record " + path_ + ": " + GifErrorString(error)};
-    }
+    gif_ = EGifOpen(file_.get(), write_to, &error);
+    if (!gif_) throw host_failure{cannot_record(path, GifErrorString(error))};
     EGifSetGifVersion(gif_, true);
 }
 
@@ -48,21 +74,27 @@ gif_recording::~gif_recording() {
     if (!gif_) return;
     int error = 0;
     EGifCloseFile(gif_, &error);
-    unlink(temp_.c_str());
 }
+
+const std::string& gif_recording::path() const { return file_->path(); }
 
 void gif_recording::fail(int error) {
-    const std::string why = error ? GifErrorString(error) : strerror(errno);
+    // A write that failed says why in errno; giflib's own complaint otherwise.
+    const std::string why = !file_->ok() ? strerror(file_->error())
+                            : error      ? GifErrorString(error)
+                                         : strerror(errno);
     EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    unlink(temp_.c_str());
-    throw host_failure{"cannot record " + path_ + ": " + why};
+    file_->discard();
+    throw host_failure{cannot_record(path(), why)};
 }
 
-void gif_recording::add_frame(const indexed_image& frame, ticks t) {
+void gif_recording::add_frame(const indexed_image& frame_shown, ticks t) {
     if (!gif_) return;
+    const indexed_image frame = has_pending_ || has_written_
+                                    ? resized(frame_shown, canvas_width_, canvas_height_)
+                                    : frame_shown;
     if (has_pending_) {
-        if (frame.width != pending_.width || frame.height != pending_.height) return;
         write_frame(t);
     } else if (!has_written_) {
         // The first frame sets the picture's size and colours, and it loops for ever.
@@ -79,6 +111,8 @@ void gif_recording::add_frame(const indexed_image& frame, ticks t) {
             fail(gif_->Error);
         }
         first_colors_ = frame.colors;
+        canvas_width_ = frame.width;
+        canvas_height_ = frame.height;
     }
     pending_ = frame;
     pending_at_ = t;
@@ -89,9 +123,41 @@ void gif_recording::write_frame(ticks until) {
     // Delays are whole hundredths: each frame ends at its true end, rounded, so they add up.
     const int64_t end_cs =
         ((until - started_at_) * 100 + ticks_per_ms * 500) / (ticks_per_ms * 1000);
-    const int delay = static_cast<int>(end_cs - centiseconds_ > 0 ? end_cs - centiseconds_ : 0);
+    int64_t delay = end_cs - centiseconds_ > 0 ? end_cs - centiseconds_ : 0;
     centiseconds_ += delay;
+    // GIF's delay field holds at most 655.35 s: a frame shown longer goes on in frames that
+    // change nothing, their delays adding up to its own.
+    write_image(static_cast<int>(std::min<int64_t>(delay, max_delay_cs)));
+    for (delay -= max_delay_cs; delay > 0; delay -= max_delay_cs) {
+        write_unchanged(static_cast<int>(std::min<int64_t>(delay, max_delay_cs)));
+    }
+}
 
+void gif_recording::put_control(int delay) {
+    GraphicsControlBlock control = {};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DelayTime = delay;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
+        fail(gif_->Error);
+    }
+}
+
+void gif_recording::write_unchanged(int delay) {
+    put_control(delay);
+    // One pixel as it already is, in the colours of the frame before.
+    ColorMapObject* colors =
+        same_colors(written_.colors, first_colors_) ? nullptr : color_map(written_.colors);
+    const int put = EGifPutImageDesc(gif_, 0, 0, 1, 1, false, colors);
+    GifFreeMapObject(colors);
+    if (put == GIF_ERROR) fail(gif_->Error);
+    GifPixelType pixel = written_.pixels[0];
+    if (EGifPutLine(gif_, &pixel, 1) == GIF_ERROR) fail(gif_->Error);
+}
+
+void gif_recording::write_image(int delay) {
     // Only the rectangle that changed is stored; the rest stays from the frame before.
     // A frame in other colours than the first gets its own colour table, and is stored whole
     // when its colours differ from the frame before.
@@ -111,15 +177,7 @@ void gif_recording::write_frame(ticks until) {
     }
     if (right < 0) left = top = right = bottom = 0;  // unchanged: one pixel carries the delay
 
-    GraphicsControlBlock control = {};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.DelayTime = delay;
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
-        fail(gif_->Error);
-    }
+    put_control(delay);
     ColorMapObject* colors = recolored ? color_map(f.colors) : nullptr;
     const int put =
         EGifPutImageDesc(gif_, left, top, right - left + 1, bottom - top + 1, false, colors);
@@ -141,16 +199,14 @@ void gif_recording::finish(ticks t) {
     int error = 0;
     const bool closed = EGifCloseFile(gif_, &error) == GIF_OK;
     gif_ = nullptr;
-    if (!closed || (!has_written_ && (error = E_GIF_ERR_NOT_WRITEABLE, true))) {
-        const std::string why =
-            has_written_ ? std::string(GifErrorString(error)) : "no frame was shown";
-        unlink(temp_.c_str());
-        throw host_failure{"cannot record " + path_ + ": " + why};
+    if (!has_written_) {
+        file_->discard();
+        throw host_failure{cannot_record(path(), "no frame was shown")};
     }
-    if (rename(temp_.c_str(), path_.c_str()) != 0) {
-        const int e = errno;
-        unlink(temp_.c_str());
-        throw host_failure{"cannot record " + path_ + ": " + strerror(e)};
+    if (!closed && file_->ok()) file_->fail(EIO);
+    const std::string why = file_->ok() ? "" : strerror(file_->error());
+    if (!file_->commit()) {
+        throw host_failure{cannot_record(path(), why.empty() ? strerror(file_->error()) : why)};
     }
 }
 

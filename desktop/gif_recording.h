@@ -1,11 +1,12 @@
 // A recording of what the display shows, as an animated GIF (giflib): every frame the program
 // shows, each with its true duration in machine time, so the GIF keeps the program's pace.
-// Written under a temporary name and renamed when finished, so a recording on disk is always
-// whole.
+// Written under a temporary name and renamed when finished (output_file), so a recording on
+// disk is always whole.
 #pragma once
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,31 +14,39 @@
 #include "machine/virtual/ticks.h"
 
 struct GifFileType;
+class output_file;
 
 class gif_recording : public frame_sink {
   public:
     // Starts a recording at path; throws host_failure when it cannot be written.
-    explicit gif_recording(std::string path);
+    explicit gif_recording(const std::string& path);
     // A recording never finished is abandoned: no file is left.
     ~gif_recording() override;
     gif_recording(const gif_recording&) = delete;
     gif_recording& operator=(const gif_recording&) = delete;
 
-    // frame is what the display shows from machine time t on. Frames of another size than the
-    // first (text mode) are left out.
-    void add_frame(const indexed_image& frame, ticks t) override;
+    // frame_shown is what the display shows from machine time t on. The first frame sets the
+    // recording's size; one of another size (the text screen's 640 x 400 against mode 13h's
+    // 320 x 200) is scaled to it.
+    void add_frame(const indexed_image& frame_shown, ticks t) override;
     // The last frame lasts until t; writes the file. Throws host_failure when it cannot.
     void finish(ticks t);
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const;
+
+    // The longest delay a GIF frame holds, in its 1/100 s.
+    static constexpr int max_delay_cs = 65535;
 
   private:
     void write_frame(ticks until);
+    void write_image(int delay);
+    void write_unchanged(int delay);
+    void put_control(int delay);
     [[noreturn]] void fail(int error);
 
-    std::string path_;
-    std::string temp_;
+    std::unique_ptr<output_file> file_;
     GifFileType* gif_ = nullptr;
+    int canvas_width_ = 0, canvas_height_ = 0;
     indexed_image pending_;  // shown but not written: its duration is not known yet
     ticks pending_at_ = 0;
     bool has_pending_ = false;

@@ -6,8 +6,10 @@
 
 #include <optional>
 
+#include "desktop/console.h"
 #include "desktop/gif_recording.h"
 #include "desktop/png_file.h"
+#include "desktop/quoted.h"
 #include "desktop/stop_signals.h"
 #include "desktop/trace.h"
 #include "machine/virtual/diagnostics.h"
@@ -32,7 +34,8 @@ void headless::fire(const script_event& event) {
             break;
         case script_event::shot:
             if (!write_png(capture(*display_, clock_), event.file)) {
-                throw host_failure{"cannot write " + event.file + ": " + strerror(errno)};
+                throw host_failure{"cannot write " + quoted_name(event.file) + ": " +
+                                   strerror(errno)};
             }
             break;
     }
@@ -46,6 +49,8 @@ ticks headless::next_due() const {
 
 void headless::run_until(ticks t) {
     check_stop_signals();
+    check_console();
+    note_text_screen();
     // Script events and the keyboard's repeats in time order; at the same moment the event
     // comes first, so a key released just as it would repeat does not.
     for (;;) {
@@ -78,8 +83,19 @@ void headless::frame_shown() {
         recording_->add_frame(capture(*display_, clock_), clock_);
 }
 
+void headless::note_text_screen() {
+    // The text screen has no frames: it is recorded whenever it has changed when time passes.
+    if (!recording_ || display_->graphics() || display_->version() == recorded_version_) return;
+    recorded_version_ = display_->version();
+    recording_->add_frame(capture(*display_, clock_), clock_);
+}
+
 void headless::program_ended() {
+    check_console();
+    note_text_screen();
     for (; next_ < events_.size(); ++next_) {
+        // The shots after the end may be many: a stop signal still stops them.
+        check_stop_signals();
         const script_event& event = events_[next_];
         if (event.what == script_event::key || event.what == script_event::key_down) {
             warn("%s:%d: the program has ended; the key is not pressed", script_.c_str(),
@@ -92,20 +108,39 @@ void headless::program_ended() {
     }
 }
 
+namespace {
+
+// Finishes the recording of a run that failed: the failure that ended the run is the one
+// reported; a recording that cannot be finished says so on a line of its own.
+void finish_after_failure(gif_recording& recording, ticks t) {
+    try {
+        recording.finish(t);
+    } catch (const host_failure& failure) {
+        warn("%s", failure.what.c_str());
+    }
+}
+
+}  // namespace
+
 int run_headless(program_entry program, const std::vector<script_event>& events,
                  const char* trace_path, const std::string& script, const char* record_path) {
     headless clock(events, script);
     trace_file trace(trace_path, false);
     std::optional<gif_recording> recording;
     if (record_path) recording.emplace(record_path);
-    virtual_pc pc(clock, trace.file(), program, stdout, trace.path());
+    virtual_pc pc(clock, trace.file(), program, console_stream(), trace.path());
     clock.record(recording ? &*recording : nullptr);
     int status;
     try {
-        status = pc.run();
+        try {
+            status = pc.run();
+        } catch (const power_off& off) {
+            status = off.status;  // stopped during the shots after the program's end
+        }
+        check_console();
     } catch (const host_failure&) {
         // Whatever ends the run, the recording so far is a whole GIF.
-        if (recording) recording->finish(clock.now());
+        if (recording) finish_after_failure(*recording, clock.now());
         throw;
     }
     if (recording) recording->finish(clock.now());

@@ -20,7 +20,8 @@ class headless : public front_end {
     void run_until_key() override;
     // The machine stays on for the script's shots, which show the screen as the program left it.
     void program_ended() override;
-    // Every frame shown goes to recording too, from now on.
+    // Every frame shown goes to recording too, from now on, and the text screen whenever it
+    // changed.
     void record(frame_sink* recording) { recording_ = recording; }
     void frame_shown() override;
 
@@ -29,9 +30,11 @@ class headless : public front_end {
   private:
     void fire(const script_event& event);
     ticks next_due() const;
+    void note_text_screen();
 
     std::vector<script_event> events_;
     frame_sink* recording_ = nullptr;
+    uint64_t recorded_version_ = ~0ull;  // the text screen as last recorded
     std::string script_;
     size_t next_ = 0;
     ticks clock_ = 0;

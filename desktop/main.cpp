@@ -3,7 +3,6 @@
 // program_about.h.
 #include <errno.h>
 #include <fcntl.h>
-#include <getopt.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,6 +12,9 @@
 #include <string>
 
 #include "desktop/headless.h"
+#include "desktop/options.h"
+#include "desktop/output_paths.h"
+#include "desktop/quoted.h"
 #include "desktop/script.h"
 #include "desktop/stop_signals.h"
 #include "desktop/window.h"
@@ -22,51 +24,6 @@
 #include "program_about.h"
 
 namespace {
-
-const char usage[] =
-    "usage: " PROGRAM_NAME
-    " [--scale N] [--trace FILE]\n"
-    "       " PROGRAM_NAME
-    " --headless --script FILE [--trace FILE]\n"
-    "\n" PROGRAM_ABOUT
-    "\n"
-    "\n"
-    "  (no options)     run in a window in real time; closing the window switches the machine off\n"
-    "  --scale N        window scale, a whole factor from 1 to 16 (default 3, less if the screen\n"
-    "                   is smaller): 960 x 720 at 3\n"
-    "  --no-aspect      square pixels (16:10) instead of the 4:3 of a monitor of the time\n"
-    "  --fullscreen     start in fullscreen; Alt+Enter or F11 toggles it\n"
-    "  --capture-dir DIR  where Ctrl+F5 saves NAME_NNN.png (320 x 200 indexed) and\n"
-    "                   Ctrl+Alt+F5 starts and stops NAME_NNN.gif (default: this folder)\n"
-    "  --record FILE.gif  record every frame shown, with its true duration, as a GIF; finished\n"
-    "                   when the program ends\n"
-    "  --headless       run without a window on a virtual clock, as fast as the host allows\n"
-    "  --script FILE    headless input, one event a line (at most 1 MiB, lines of at most 1,024\n"
-    "                   characters, ending in LF, CR LF or CR); # starts a comment:\n"
-    "                     TIME key NAME       press a key (NAME: a printable character as\n"
-    "                                         itself, or space enter esc tab backspace up down\n"
-    "                                         left right home end pgup pgdn ins del f1..f12,\n"
-    "                                         optionally after shift+ ctrl+ or alt+; some,\n"
-    "                                         such as f11 or ctrl+up, deliver nothing)\n"
-    "                     TIME down NAME      the key goes down and repeats as a PC keyboard\n"
-    "                                         does (after 500 ms, then 10.9 a second)\n"
-    "                     TIME up NAME        ... until it goes up\n"
-    "                     TIME shot FILE.png  write what the display shows as an indexed PNG;\n"
-    "                                         after the program's end, the screen it left\n"
-    "                   TIME is milliseconds of machine time since power-on, never decreasing,\n"
-    "                   at most 86400000 (one day); a key after the program's end is named on\n"
-    "                   stderr and not pressed\n"
-    "  --trace FILE     write one line per machine event, machine time in microseconds first:\n"
-    "                   mode 13, mode 03, show, key 2064, wait 65535, exit 0\n"
-    "  -h, --help       show this text\n"
-    "\n"
-    "Options take their value as --opt VALUE or --opt=VALUE.\n"
-    "\n"
-    "Exit status: the program's return code; 0 when the window is closed; 124 when a script's\n"
-    "run is still going 1 s of machine time after its last event; 2 for a bad option or script,\n"
-    "or no window to open (nothing has run, no file is written); 3 when a shot or the trace\n"
-    "cannot be written; 4 when the window's display goes away; 128 + N on signal N (SIGINT 130,\n"
-    "SIGTERM 143, SIGHUP 129, SIGQUIT 131), the trace ending on a whole line.\n";
 
 int bad_usage(const std::string& why) {
     warn("%s (see %s --help)", why.c_str(), program_name);
@@ -106,122 +63,71 @@ bool read_script(const char* path, std::string& text, std::string& error) {
     return error.empty();
 }
 
+// The files the run will write, and the script it reads, checked before anything runs.
+std::string check_files(const command_line& line, const std::vector<script_event>& events,
+                        const std::string& script_name) {
+    std::vector<planned_output> outputs;
+    if (line.trace) outputs.push_back({"--trace", line.trace});
+    if (line.window.record_path) outputs.push_back({"--record", line.window.record_path});
+    for (const script_event& event : events) {
+        if (event.what != script_event::shot) continue;
+        outputs.push_back({script_name + ":" + std::to_string(event.line) + ": shot", event.file});
+    }
+    std::string error = check_outputs(outputs, line.script ? line.script : "");
+    if (error.empty() && !line.headless)
+        error = check_folder("--capture-dir", line.window.capture_dir);
+    return error;
+}
+
+// The exit status of a run that ended on a failure: one that a stop signal caused (a wait for
+// a FIFO or a pipe it interrupted) is the signal's.
+int failed(const std::string& why) {
+    if (const int stopped = stop_status()) return stopped;
+    warn("%s", why.c_str());
+    return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     program_name = PROGRAM_NAME;
-    bool headless_run = false;
-    const char* script_path = nullptr;
-    const char* trace_path = nullptr;
-    window_options window;
-    const char* window_only = nullptr;  // a window option given, for the message
-
-    enum {
-        opt_headless = 256,
-        opt_script,
-        opt_trace,
-        opt_scale,
-        opt_no_aspect,
-        opt_fullscreen,
-        opt_capture_dir,
-        opt_record
-    };
-    static const option long_options[] = {
-        {"help", no_argument, nullptr, 'h'},
-        {"headless", no_argument, nullptr, opt_headless},
-        {"script", required_argument, nullptr, opt_script},
-        {"trace", required_argument, nullptr, opt_trace},
-        {"scale", required_argument, nullptr, opt_scale},
-        {"no-aspect", no_argument, nullptr, opt_no_aspect},
-        {"fullscreen", no_argument, nullptr, opt_fullscreen},
-        {"capture-dir", required_argument, nullptr, opt_capture_dir},
-        {"record", required_argument, nullptr, opt_record},
-        {nullptr, 0, nullptr, 0},
-    };
-    opterr = 0;  // the messages are ours
-    for (int c; (c = getopt_long(argc, argv, ":h", long_options, nullptr)) != -1;) {
-        const std::string spelled = argv[optind - 1];
-        switch (c) {
-            case 'h':
-                fputs(usage, stdout);
-                return 0;
-            case opt_headless:
-                headless_run = true;
-                break;
-            case opt_script:
-                script_path = optarg;
-                break;
-            case opt_trace:
-                trace_path = optarg;
-                break;
-            case opt_scale: {
-                char* end = nullptr;
-                errno = 0;
-                const long s = strtol(optarg, &end, 10);
-                if (!*optarg || *end || errno || s < 1 || s > 16) {
-                    return bad_usage("--scale needs a whole factor 1..16, not " +
-                                     quoted_word(optarg));
-                }
-                window.scale = static_cast<int>(s);
-                window_only = "--scale";
-                break;
-            }
-            case opt_no_aspect:
-                window.aspect = false;
-                window_only = "--no-aspect";
-                break;
-            case opt_fullscreen:
-                window.fullscreen = true;
-                window_only = "--fullscreen";
-                break;
-            case opt_capture_dir:
-                window.capture_dir = optarg;
-                window_only = "--capture-dir";
-                break;
-            case opt_record: {
-                const std::string path = optarg;
-                if (path.size() < 5 || path.compare(path.size() - 4, 4, ".gif") != 0) {
-                    return bad_usage("--record writes FILE.gif, not " + quoted_word(path));
-                }
-                window.record_path = optarg;
-                break;
-            }
-            case ':':
-                return bad_usage(spelled.substr(0, spelled.find('=')) + " needs a value");
-            default:
-                return bad_usage("unknown option " + quoted_word(spelled));
-        }
-    }
-    if (optind < argc) return bad_usage("unexpected argument " + quoted_word(argv[optind]));
-    if (headless_run && !script_path) return bad_usage("--headless needs --script FILE");
-    if (!headless_run && script_path) return bad_usage("--script runs only with --headless");
-    if (headless_run && window_only) {
-        return bad_usage(std::string(window_only) + " is for the window, not --headless");
+    command_line line = parse_command_line(argc, argv);
+    if (!line.error.empty()) return bad_usage(line.error);
+    if (line.help) {
+        fputs(help_text(PROGRAM_NAME, PROGRAM_ABOUT).c_str(), stdout);
+        if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));
+        return 0;
     }
 
     std::vector<script_event> events;
-    if (script_path) {
+    const std::string script_name = line.script ? escaped(line.script) : "";
+    if (line.script) {
         std::string text, error;
-        if (!read_script(script_path, text, error)) {
-            warn("%s: %s", script_path, error.c_str());
+        if (!read_script(line.script, text, error)) {
+            warn("%s: %s", script_name.c_str(), error.c_str());
             return 2;
         }
-        parsed_script script = parse_script(text, script_path);
+        parsed_script script = parse_script(text, line.script);
         if (!script.error.empty()) {
             warn("%s", script.error.c_str());
             return 2;
         }
         events = std::move(script.events);
     }
+    if (const std::string error = check_files(line, events, script_name); !error.empty()) {
+        warn("%s", error.c_str());
+        return 2;
+    }
 
     catch_stop_signals();
     try {
         // The trace is opened by the front-end once the run can start.
-        return headless_run ? run_headless(PROGRAM_ENTRY, events, trace_path, script_path,
-                                           window.record_path)
-                            : run_window(PROGRAM_ENTRY, window, trace_path);
+        return line.headless ? run_headless(PROGRAM_ENTRY, events, line.trace, script_name,
+                                            line.window.record_path)
+                             : run_window(PROGRAM_ENTRY, line.window, line.trace);
     } catch (const host_failure& failure) {
-        warn("%s", failure.what.c_str());
-        return 3;
+        return failed(failure.what);
+    } catch (const power_off& off) {
+        return off.status;  // a stop signal while the trace waited for a FIFO's reader
     }
 }

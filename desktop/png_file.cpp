@@ -4,13 +4,11 @@
 #include <errno.h>
 #include <png.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
+#include "desktop/output_file.h"
 #include "machine/virtual/picture.h"
 
 namespace {
@@ -56,32 +54,12 @@ bool encode_png(const indexed_image& image, FILE* file) {
 }  // namespace
 
 bool write_png(const indexed_image& image, const std::string& path) {
-    // Written beside path under a temporary name and renamed over it only when whole, so a
-    // failed write never leaves a partial picture (or spoils one that was there).
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    FILE* file = fdopen(fd, "wb");
-    bool ok = file && encode_png(image, file);
-    int error = errno;
-    if (!file) {
-        close(fd);
-    } else if (fclose(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        errno = error;
-    }
-    return ok;
+    output_file file(path);
+    errno = 0;
+    if (file.ok() && !encode_png(image, file.stream())) file.fail(errno);
+    if (file.commit()) return true;
+    errno = file.error();
+    return false;
 }
 
 bool read_png(const std::string& path, indexed_image& image) {

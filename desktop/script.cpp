@@ -3,11 +3,30 @@
 #include <ctype.h>
 #include <string.h>
 
+#include <iterator>
 #include <sstream>
 
 #include "machine/virtual/key_words.h"
 
+const script_event_kind script_event_kinds[] = {
+    {script_event_kind::key, "key", "NAME",
+     "press a key (NAME: a printable character as itself, or one of the names below, optionally "
+     "after shift+ ctrl+ or alt+; some, such as f11 or ctrl+up, deliver nothing)"},
+    {script_event_kind::down, "down", "NAME",
+     "the key goes down and repeats as a PC keyboard does (after 500 ms, then 10.9 a second)"},
+    {script_event_kind::up, "up", "NAME", "... until it goes up"},
+    {script_event_kind::numlock, "numlock", "on|off",
+     "NumLock for the keypad keys after it (off at the start)"},
+    {script_event_kind::shot, "shot", "FILE.png",
+     "write what the display shows as an indexed PNG; after the program's end, the screen it "
+     "left"},
+};
+
 namespace {
+
+bool takes_key(const std::string& event) {
+    return event == "key" || event == "down" || event == "up";
+}
 
 // Milliseconds with up to three decimals, as ticks. Empty when malformed; past the last
 // allowed time it is reported as late (and no bigger number is read, so nothing overflows).
@@ -76,25 +95,51 @@ int key_identity(const std::string& spelled) {
     return static_cast<int>(std::hash<std::string>{}(base)&0x7FFFFFFF);
 }
 
-}  // namespace
-
-std::string quoted_word(const std::string& word) {
-    constexpr size_t shown = 40;
-    std::string out = "'";
-    for (size_t i = 0; i < word.size() && i < shown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            static const char hex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+// What one event does with its argument; an error message, or empty.
+std::string add_event(const script_event_kind& kind, const std::string& argument, ticks at,
+                      int line, bool& numlock, std::vector<script_event>& events) {
+    switch (kind.what) {
+        case script_event_kind::numlock:
+            if (argument != "on" && argument != "off") return "numlock is on or off";
+            numlock = argument == "on";
+            return "";
+        case script_event_kind::key:
+        case script_event_kind::down:
+        case script_event_kind::up: {
+            const key_lookup key = look_up_key(argument, numlock);
+            if (!key.known) return "unknown key " + quoted_word(argument);
+            const script_event::kind what = kind.what == script_event_kind::key ? script_event::key
+                                            : kind.what == script_event_kind::down
+                                                ? script_event::key_down
+                                                : script_event::key_up;
+            events.push_back({what, at, key.word, {}, line, key_identity(argument)});
+            return "";
         }
+        case script_event_kind::shot:
+            if (!ends_with(argument, ".png")) return "a shot is written as FILE.png";
+            events.push_back({script_event::shot, at, {}, argument, line});
+            return "";
     }
-    out += word.size() > shown ? "'..." : "'";
-    return out;
+    return "";
 }
+
+const script_event_kind* find_kind(const std::string& name) {
+    for (const script_event_kind& kind : script_event_kinds) {
+        if (name == kind.name) return &kind;
+    }
+    return nullptr;
+}
+
+std::string event_names() {
+    std::string names;
+    for (size_t i = 0; i < std::size(script_event_kinds); ++i) {
+        names += i == 0 ? "" : i + 1 == std::size(script_event_kinds) ? " or " : ", ";
+        names += script_event_kinds[i].name;
+    }
+    return names;
+}
+
+}  // namespace
 
 parsed_script parse_script(const std::string& text, const std::string& file_name) {
     parsed_script result;
@@ -108,7 +153,7 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
         const int number = static_cast<int>(index + 1);
         auto fail = [&](const std::string& why) {
             result.events.clear();
-            result.error = file_name;
+            result.error = escaped(file_name);
             result.error += ":" + std::to_string(number) + ": " + why;
             return result;
         };
@@ -119,7 +164,7 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
         std::vector<std::string> w;
         for (std::string word; words >> word;) {
             // A word that starts with # begins a comment, except a key name: "key #" is the # key.
-            if (word[0] == '#' && !(w.size() == 2 && w[1] == "key")) break;
+            if (word[0] == '#' && !(w.size() == 2 && takes_key(w[1]))) break;
             w.push_back(word);
         }
         if (w.empty()) continue;
@@ -138,24 +183,10 @@ parsed_script parse_script(const std::string& text, const std::string& file_name
         const ticks at = *time.at;
         if (at < last) return fail("time " + w[0] + " is earlier than the event before it");
         last = at;
-        if (w[1] == "numlock") {
-            if (w[2] != "on" && w[2] != "off") return fail("numlock is on or off");
-            numlock = w[2] == "on";
-        } else if (w[1] == "key") {
-            const key_lookup key = look_up_key(w[2], numlock);
-            if (!key.known) return fail("unknown key " + quoted_word(w[2]));
-            result.events.push_back({script_event::key, at, key.word, {}, number});
-        } else if (w[1] == "down" || w[1] == "up") {
-            const key_lookup key = look_up_key(w[2], numlock);
-            if (!key.known) return fail("unknown key " + quoted_word(w[2]));
-            const auto kind = w[1] == "down" ? script_event::key_down : script_event::key_up;
-            result.events.push_back({kind, at, key.word, {}, number, key_identity(w[2])});
-        } else if (w[1] == "shot") {
-            if (!ends_with(w[2], ".png")) return fail("a shot is written as FILE.png");
-            result.events.push_back({script_event::shot, at, {}, w[2], number});
-        } else {
-            return fail("unknown event " + quoted_word(w[1]) + " (key, down, up, numlock or shot)");
-        }
+        const script_event_kind* kind = find_kind(w[1]);
+        if (!kind) return fail("unknown event " + quoted_word(w[1]) + " (" + event_names() + ")");
+        const std::string error = add_event(*kind, w[2], at, number, numlock, result.events);
+        if (!error.empty()) return fail(error);
     }
     return result;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/quoted.h"
 #include "machine/virtual/ticks.h"
 
 struct script_event {
@@ -40,8 +41,13 @@ constexpr ticks script_last_ms = 24 * 3600 * 1000;
 constexpr size_t script_size_limit = 1 << 20;
 constexpr size_t script_line_limit = 1024;
 
-parsed_script parse_script(const std::string& text, const std::string& file_name);
+// The events a line can name, with what --help says of each.
+struct script_event_kind {
+    enum kind { key, down, up, numlock, shot } what;
+    const char* name;
+    const char* argument;
+    const char* help;
+};
+extern const script_event_kind script_event_kinds[5];
 
-// A word from outside for a message: quoted, its first 40 bytes only, bytes that are not
-// printable ASCII (and backslashes) as \xNN.
-std::string quoted_word(const std::string& word);
+parsed_script parse_script(const std::string& text, const std::string& file_name);

@@ -3,28 +3,31 @@
 #include <errno.h>
 #include <string.h>
 
+#include "desktop/output_file.h"
+#include "desktop/quoted.h"
+#include "desktop/stop_signals.h"
 #include "machine/virtual/front_end.h"
 
 trace_file::trace_file(const char* path, bool line_buffered) {
     if (!path) return;
-    path_ = path;
-    file_ = fopen(path, "w");
-    if (!file_) throw host_failure{path_ + ": " + strerror(errno)};
-    if (line_buffered) setvbuf(file_, nullptr, _IOLBF, 0);
+    name_ = escaped(path);
+    // A stop signal while a FIFO waits for its reader stops the program there.
+    // A trace followed as it grows (the window's, in real time) is written under its own name.
+    file_ = std::make_unique<output_file>(path, check_stop_signals, line_buffered);
+    if (!file_->ok()) throw host_failure{name_ + ": " + strerror(file_->error())};
+    if (line_buffered) file_->line_buffered();
 }
 
 trace_file::~trace_file() {
-    if (file_) fclose(file_);
+    if (file_ && file_->ok()) file_->commit();
 }
+
+FILE* trace_file::file() const { return file_ ? file_->stream() : nullptr; }
 
 void trace_file::finish() {
     if (!file_) return;
-    FILE* f = file_;
-    file_ = nullptr;
-    if (fflush(f) != 0 || ferror(f)) {
-        const int error = errno;
-        fclose(f);
-        throw host_failure{path_ + ": " + strerror(error)};
-    }
-    if (fclose(f) != 0) throw host_failure{path_ + ": " + strerror(errno)};
+    const bool written = file_->commit();
+    const int error = file_->error();
+    file_.reset();
+    if (!written) throw host_failure{name_ + ": " + strerror(error)};
 }

@@ -94,9 +94,10 @@ tail -2 "$work/trace" | cut -d' ' -f2- | tr '\n' ',' | grep -qx 'mode 03,exit 0,
     fail "trace does not end in mode 03, exit 0"
 
 # Stop signals end the run with 128 + N, the trace on a whole line.
+# A background job starts with SIGINT and SIGQUIT ignored, which the program keeps: env resets them.
 for signal in TERM HUP INT QUIT; do
     rm -f "$work/trace"
-    "$demo" --trace "$work/trace" &
+    env --default-signal=INT,QUIT "$demo" --trace "$work/trace" &
     demo_pid=$!
     wait_for_trace ' show$'
     kill -s "$signal" "$demo_pid"

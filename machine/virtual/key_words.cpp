@@ -2,6 +2,8 @@
 
 #include <ctype.h>
 
+#include <string>
+
 namespace {
 
 struct char_key {
@@ -137,6 +139,14 @@ key_lookup look_up_key(std::string_view name, modifier held, bool numlock) {
         return delivered(static_cast<uint16_t>(first[static_cast<int>(held)] + ((n - 1) << 8)));
     }
     return {};
+}
+
+std::vector<std::string> key_names() {
+    std::vector<std::string> names;
+    for (const named_key& k : named_keys) names.emplace_back(k.name);
+    for (int n = 1; n <= 12; ++n) names.push_back("f" + std::to_string(n));
+    for (const keypad_key& k : keypad_keys) names.emplace_back(k.name);
+    return names;
 }
 
 key_lookup look_up_key(std::string_view spelled, bool numlock) {

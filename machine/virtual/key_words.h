@@ -5,7 +5,9 @@
 #include <stdint.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 enum class modifier { none, shift, ctrl, alt };
 
@@ -22,3 +24,6 @@ key_lookup look_up_key(std::string_view name, modifier held, bool numlock = fals
 
 // Parses "NAME", "shift+NAME", "ctrl+NAME" or "alt+NAME".
 key_lookup look_up_key(std::string_view spelled, bool numlock = false);
+
+// Every key name but the printable characters, in the order a list of them reads best.
+std::vector<std::string> key_names();

@@ -100,3 +100,15 @@ TEST(parse_script, numlock_decides_the_keypad_words_that_follow) {
     EXPECT_EQ(s.events[3].word, 0x4800);
     EXPECT_EQ(parse_script("100 numlock maybe\n", "s.txt").error, "s.txt:1: numlock is on or off");
 }
+
+// key, down and up take the same names, "#" and the keypad's included.
+TEST(parse_script, key_down_and_up_take_the_same_names) {
+    for (const char* name : {"#", "d", "shift+right", "kp5", "kpenter", "f12", "ctrl+up"}) {
+        for (const char* event : {"key", "down", "up"}) {
+            const std::string line = std::string("100 ") + event + " " + name + "\n";
+            const parsed_script s = parse_script(line, "s.txt");
+            EXPECT_EQ(s.error, "") << line;
+            EXPECT_EQ(s.events.size(), 1u) << line;
+        }
+    }
+}

@@ -320,8 +320,8 @@ TEST(run, bad_input_and_failing_files_have_clear_statuses) {
          "demo: script.txt:1: unknown key '\\x1B]0;" + std::string(36, 'x') + "'...\n"},
         {"a bad script keeps the old trace", "100 key qq\n", headless + " --trace trace.txt", 2,
          "demo: script.txt:1: unknown key 'qq'\n", "echo keep >trace.txt"},
-        {"a trace that cannot be opened", run_b, headless + " --trace no/such/trace.txt", 3,
-         "demo: no/such/trace.txt: No such file or directory\n"},
+        {"a trace that cannot be opened", run_b, headless + " --trace no/such/trace.txt", 2,
+         "demo: --trace 'no/such/trace.txt': No such file or directory\n"},
         {"a trace on a full disk", run_b, headless + " --trace /dev/full", 3,
          "demo: /dev/full: No space left on device\n"},
         {"CR line ends and a byte-order mark",
@@ -361,7 +361,7 @@ TEST(run, a_shot_that_fails_half_way_leaves_no_file) {
     const run_result r = run("100 shot x.png\n", "--headless --script script.txt", DEMO_BINARY,
                              "echo old >x.png; ulimit -f 1; trap '' XFSZ");
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.errors, "demo: cannot write x.png: File too large\n");
+    EXPECT_EQ(r.errors, "demo: cannot write 'x.png': File too large\n");
     EXPECT_EQ(slurp(r.dir / "x.png"), "old\n");
     size_t files = 0;
     for ([[maybe_unused]] const auto& f : fs::directory_iterator(r.dir)) ++files;
@@ -374,9 +374,11 @@ TEST(run, a_stop_signal_ends_the_run_with_128_plus_n_on_a_whole_trace_line) {
         const run_result r = run("86400000 key b\n",
                                  "--headless --script script.txt --trace trace.txt"
                                  " 2>run_errors.txt & pid=$!;"
-                                 " until [ -s trace.txt ]; do sleep 0.01; done; kill -" +
+                                 " until ls trace.txt.* >/dev/null 2>&1; do sleep 0.01; done;"
+                                 " kill -" +
                                      std::string(signal) + " $pid; wait $pid",
-                                 DEMO_BINARY);
+                                 // A shell starts a background run with SIGINT ignored.
+                                 "env --default-signal=INT " DEMO_BINARY);
         EXPECT_EQ(r.status, std::string(signal) == "INT" ? 130 : 143) << signal;
         const std::string trace = slurp(r.dir / "trace.txt");
         ASSERT_FALSE(trace.empty());
@@ -387,8 +389,9 @@ TEST(run, a_stop_signal_ends_the_run_with_128_plus_n_on_a_whole_trace_line) {
 
 TEST(run, a_shot_that_cannot_be_written_is_an_error) {
     const run_result r = run("100 shot no/such/folder/x.png\n");
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.errors, "demo: cannot write no/such/folder/x.png: No such file or directory\n");
+    EXPECT_EQ(r.status, 2) << "refused before the run";
+    EXPECT_EQ(r.errors,
+              "demo: script.txt:1: shot 'no/such/folder/x.png': No such file or directory\n");
 }
 
 TEST(run, help_documents_the_interface) {
@@ -424,13 +427,15 @@ TEST(run, a_recording_holds_every_frame_shown_with_its_duration) {
     std::vector<gif_frame> frames;
     ASSERT_TRUE(read_gif((r.dir / "run.gif").string(), frames));
     const auto shows = r.times_of("show");
-    ASSERT_EQ(frames.size(), shows.size()) << "one GIF frame a frame shown";
+    ASSERT_EQ(frames.size(), shows.size() + 1)
+        << "one GIF frame a frame shown, then the text screen the b leaves";
     // Each frame lasts until the next is shown, the last until the end; in hundredths of a
     // second, rounded so that the delays add up to the true times.
     const long long end = r.trace.back().us;
     long long written = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         const long long until = i + 1 < shows.size() ? shows[i + 1] : end;
+        if (i == shows.size()) break;  // the text screen, shown from the end on
         const long long end_cs = ((until - shows[0]) + 5000) / 10000;
         EXPECT_EQ(frames[i].delay_cs, end_cs - written) << i;
         written = end_cs;
@@ -442,5 +447,6 @@ TEST(run, a_recording_holds_every_frame_shown_with_its_duration) {
     EXPECT_EQ(frames[at_300].image.pixels, shot.pixels);
     EXPECT_EQ(frames[at_300].image.colors[1].b, shot.colors[1].b);
     expect_frame(frames.front().image, 0, 10, 10);
-    expect_frame(frames.back().image, 1, 11, 10);
+    expect_frame(frames[shows.size() - 1].image, 1, 11, 10);
+    EXPECT_EQ(frames.back().delay_cs, 0) << "the program ended as it showed the text screen";
 }

@@ -1,0 +1,185 @@
+#include "desktop/options.h"
+
+#include <errno.h>
+#include <getopt.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "desktop/quoted.h"
+#include "desktop/script.h"
+#include "machine/virtual/key_words.h"
+
+const std::vector<option_spec> option_specs = {
+    {"scale", "N", true,
+     "window scale, a whole factor from 1 to 16 (default 3, less if the screen is smaller): "
+     "960 x 720 at 3"},
+    {"no-aspect", nullptr, true,
+     "square pixels (16:10) instead of the 4:3 of a monitor of the time"},
+    {"fullscreen", nullptr, true, "start in fullscreen; Alt+Enter or F11 toggles it"},
+    {"capture-dir", "DIR", true,
+     "where Ctrl+F5 saves NAME_NNN.png (320 x 200 indexed) and Ctrl+Alt+F5 starts and stops "
+     "NAME_NNN.gif (default: this folder); a writable folder"},
+    {"record", "FILE.gif", false,
+     "record what the display shows (every frame, and the text screen), with its true duration, "
+     "as a GIF; finished when the program ends"},
+    {"headless", nullptr, false,
+     "run without a window on a virtual clock, as fast as the host allows"},
+    {"script", "FILE", false,
+     "headless input, one event a line (at most 1 MiB, lines of at most 1,024 characters, ending "
+     "in LF, CR LF or CR); # starts a comment; the events are below"},
+    {"trace", "FILE", false,
+     "write one line per machine event, machine time in microseconds first: mode 13, mode 03, "
+     "show, key 2064, wait 65535, exit 0"},
+    {"help", nullptr, false, "show this text"},
+};
+
+namespace {
+
+constexpr size_t help_width = 94;
+
+// text in lines of at most help_width, each after indent spaces; the first line goes on after
+// a left column of first_used characters when it fits there.
+std::string wrapped(const std::string& text, size_t indent, size_t first_used) {
+    // A left column that runs long is followed by two spaces, then the text.
+    size_t at = first_used + 2 > indent ? first_used + 2 : indent;
+    std::string out(at - first_used, ' '), line;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && at + line.size() + 1 + word.size() > help_width) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+            at = indent;
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
+std::string spelled(const option_spec& o) {
+    std::string s = std::string("--") + o.name;
+    if (o.value) s += std::string(" ") + o.value;
+    return o.name == std::string("help") ? "-h, " + s : s;
+}
+
+std::string needs_value(const std::string& option) { return option + " needs a value"; }
+
+// Sets the option's value; an error message, or empty.
+std::string take(const option_spec& o, const char* value, command_line& line) {
+    const std::string name = std::string("--") + o.name;
+    if (o.value && !*value) return needs_value(name);
+    if (o.name == std::string("scale")) {
+        char* end = nullptr;
+        errno = 0;
+        const long s = strtol(value, &end, 10);
+        if (*end || errno || s < 1 || s > 16) {
+            return "--scale needs a whole factor 1..16, not " + quoted_word(value);
+        }
+        line.window.scale = static_cast<int>(s);
+    } else if (o.name == std::string("no-aspect")) {
+        line.window.aspect = false;
+    } else if (o.name == std::string("fullscreen")) {
+        line.window.fullscreen = true;
+    } else if (o.name == std::string("capture-dir")) {
+        line.window.capture_dir = value;
+    } else if (o.name == std::string("record")) {
+        const std::string path = value;
+        if (path.size() < 5 || path.compare(path.size() - 4, 4, ".gif") != 0) {
+            return "--record writes FILE.gif, not " + quoted_word(path);
+        }
+        line.window.record_path = value;
+    } else if (o.name == std::string("headless")) {
+        line.headless = true;
+    } else if (o.name == std::string("script")) {
+        line.script = value;
+    } else if (o.name == std::string("trace")) {
+        line.trace = value;
+    } else if (o.name == std::string("help")) {
+        line.help = true;
+    }
+    return "";
+}
+
+std::string checked(command_line& line, int argc, char** argv, const char* window_only) {
+    if (optind < argc) return "unexpected argument " + quoted_word(argv[optind]);
+    if (line.headless && !line.script) return "--headless needs --script FILE";
+    if (!line.headless && line.script) return "--script runs only with --headless";
+    if (line.headless && window_only) {
+        return std::string(window_only) + " is for the window, not --headless";
+    }
+    return "";
+}
+
+}  // namespace
+
+command_line parse_command_line(int argc, char** argv) {
+    std::vector<option> long_options;
+    long_options.reserve(option_specs.size() + 1);
+    for (const option_spec& o : option_specs) {
+        long_options.push_back({o.name, o.value ? required_argument : no_argument, nullptr, 0});
+    }
+    long_options.push_back({nullptr, 0, nullptr, 0});
+    command_line line;
+    std::string window_only;
+    opterr = 0;  // the messages are ours
+    optind = 0;  // a fresh scan, also for a second parse in tests
+    int index = -1;
+    for (int c; (c = getopt_long(argc, argv, ":h", long_options.data(), &index)) != -1;
+         index = -1) {
+        const std::string word = argv[optind - 1];
+        if (c == ':') {
+            line.error = needs_value(word.substr(0, word.find('=')));
+        } else if (c == '?') {
+            // In a cluster such as -xy, the option is the letter getopt stopped at.
+            line.error = "unknown option " +
+                         quoted_word(optopt ? std::string("-") + static_cast<char>(optopt) : word);
+        } else {
+            const option_spec& o = c == 'h' ? option_specs.back() : option_specs[index];
+            line.error = take(o, optarg ? optarg : "", line);
+            if (o.window_only) window_only = std::string("--") + o.name;
+        }
+        if (!line.error.empty() || line.help) return line;
+    }
+    line.error = checked(line, argc, argv, window_only.empty() ? nullptr : window_only.c_str());
+    return line;
+}
+
+std::string help_text(const std::string& program, const std::string& about) {
+    constexpr size_t column = 19, event_column = 23;
+    std::string help = "usage: " + program + " [--scale N] [--trace FILE]\n       " + program +
+                       " --headless --script FILE [--trace FILE]\n\n" + about + "\n\n";
+    help +=
+        "  (no options)     run in a window in real time; closing the window switches the "
+        "machine off\n";
+    for (const option_spec& o : option_specs) {
+        const std::string left = "  " + spelled(o);
+        help += left + wrapped(o.help, column, left.size());
+    }
+    help += "\nScript events, one a line:\n";
+    for (const script_event_kind& e : script_event_kinds) {
+        const std::string left = "  TIME " + std::string(e.name) + " " + e.argument;
+        help += left + wrapped(e.help, event_column, left.size());
+    }
+    help += wrapped(
+        "TIME is milliseconds of machine time since power-on, never decreasing, at most 86400000 "
+        "(one day); a key after the program's end is named on stderr and not pressed.",
+        2, 0);
+    std::string names;
+    for (const std::string& name : key_names()) names += (names.empty() ? "" : " ") + name;
+    help += "\nKey names besides the printable characters:\n" + wrapped(names, 2, 0);
+    help += "\nOptions take their value as --opt VALUE or --opt=VALUE.\n\n" +
+            wrapped(
+                "Exit status: the program's return code; 0 when the window is closed; 124 when a "
+                "script's run is still going 1 s of machine time after its last event; 2 for a bad "
+                "option or script, an output that cannot be written (a folder, a missing or "
+                "unwritable folder, the script itself), or no window to open (nothing has run, no "
+                "file is written); 3 when a shot, a recording, the trace or standard output "
+                "cannot be written; 4 when the window's display goes away; 128 + N on signal N "
+                "(SIGINT 130, SIGTERM 143, SIGHUP 129, SIGQUIT 131), the trace ending on a whole "
+                "line.",
+                0, 0);
+    return help;
+}
