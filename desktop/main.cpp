@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     const char* script_path = nullptr;
     const char* trace_path = nullptr;
     window_options window;
+    window.keys = PROGRAM_KEYS;
     const char* window_only = nullptr;  // a window option given, for the message
 
     enum {

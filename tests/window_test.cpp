@@ -42,6 +42,14 @@ void push_key(SDL_EventType type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod
     SDL_PushEvent(&e);
 }
 
+// The window the program runs in (the only one).
+SDL_Window* the_window() {
+    for (Uint32 id = 0; id < 16; ++id) {
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    }
+    return nullptr;
+}
+
 void wait_ms(uint32_t ms) {
     bios_wait(static_cast<uint16_t>(ms * 1000 >> 16), static_cast<uint16_t>(ms * 1000));
 }
@@ -81,7 +89,7 @@ void take_keys() {
     wait_ms(200);
     while (bios_key_ready()) seen.held_words.push_back(bios_key_read());
 
-    SDL_Renderer* renderer = window_renderer();
+    SDL_Renderer* renderer = SDL_GetRenderer(the_window());
     SDL_GetRendererOutputSize(renderer, &seen.width, &seen.height);
     seen.pixels.resize(static_cast<size_t>(seen.width) * seen.height);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, seen.pixels.data(),
