@@ -16,6 +16,7 @@
 #include "machine/virtual/picture.h"
 #include "screen/screen.h"
 #include "tests/frames.h"
+#include "tests/work_folder.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ uint32_t argb_of(uint8_t index) {
 
 TEST(window, keys_pictures_and_its_own_keys_on_the_offscreen_driver) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    char dir_template[] = "/tmp/window-test-XXXXXX";
-    const fs::path dir = mkdtemp(dir_template);
+    const work_folder work("window-test");
+    const fs::path& dir = work.path;
     window_options options;
     options.capture_dir = dir.string();
     ASSERT_EQ(run_window(probe_program, options, nullptr), 0);
