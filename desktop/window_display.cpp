@@ -13,14 +13,26 @@ namespace {
 
 bool set(const char* name) { return getenv(name) && *getenv(name); }
 
-// What the window does not use, left out of SDL's start: D-Bus (which forks dbus-launch when no
-// session bus runs) for the screensaver and the input method, joysticks, and signal handlers
-// (signals are the program's; SDL would turn two of them into a quit).
+// What the window does not use, left out of SDL's start: the screensaver's inhibition and the
+// input method's window, the window manager's pings, and signal handlers (signals are the
+// program's; SDL would turn two of them into a quit).
 void leave_out_what_the_window_does_not_use() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
+    // Keys reach the program as key words made from the keys themselves, never as composed
+    // text, so Xlib's compose table (thousands of lines, read when SDL opens its input method)
+    // is left empty.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // SDL connects to the D-Bus session bus as it starts; with none running, libdbus would fork
+    // dbus-launch to start one (tens of milliseconds), for nothing the window needs. Told that
+    // the bus is where none is, it gives up at once.
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    const std::string user_bus = std::string(runtime ? runtime : "/nonexistent") + "/bus";
+    if (!set("DBUS_SESSION_BUS_ADDRESS") && access(user_bus.c_str(), F_OK) != 0) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + user_bus).c_str(), 1);
+    }
 }
 
 }  // namespace

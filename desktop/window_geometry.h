@@ -26,12 +26,13 @@ struct rectangle {
 };
 
 // How an image of image_width x image_height is shown in a window of that size: the largest
-// rectangle of the shape that fits, centred (at least 1 x 1), and the whole factor it is first
-// scaled by with nearest pixels, so that one smooth scale down to the rectangle keeps pixels
-// crisp and rows even. The factor is kept within textures of max_texture pixels a side.
+// rectangle of the shape that fits, centred (at least 1 x 1), and the whole factors it is first
+// scaled by with nearest pixels, across and down, so that one smooth scale down to the
+// rectangle keeps pixels crisp and rows even (at 3x in 4:3: 3 across, exactly; 4 down, then
+// 800 rows to 720). The factors are kept within textures of max_texture pixels a side.
 struct picture_placement {
     rectangle to;
-    int prescale;
+    int prescale_x, prescale_y;
 };
 constexpr int max_texture = 8192;
 picture_placement place_picture(window_size window, picture_shape shape, int image_width,

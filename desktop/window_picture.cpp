@@ -3,14 +3,24 @@
 #include "desktop/window_geometry.h"
 
 window_picture::window_picture(renderer_handle renderer) : renderer_(std::move(renderer)) {
-    if (!renderer_) return;
-    // Text mode's 640 x 400 is the largest picture.
+    if (renderer_) frame_to(picture_columns, 200);
+}
+
+bool window_picture::frame_to(int w, int h) {
+    if (frame_ && frame_w_ == w && frame_h_ == h) return true;
     frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, 640, 400));
-    if (frame_) SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
+                                   SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!frame_) return false;
+    SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
+    frame_w_ = w;
+    frame_h_ = h;
+    return true;
 }
 
 void window_picture::present(const indexed_image& image, bool aspect) {
+    // The texture is the picture's size (mode 13h's or text mode's), so no more memory is held
+    // than it needs.
+    if (!frame_to(image.width, image.height)) return;
     uint32_t* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(frame_.get(), nullptr, reinterpret_cast<void**>(&pixels), &pitch) != 0) {
@@ -35,16 +45,15 @@ void window_picture::present(const indexed_image& image, bool aspect) {
     const picture_placement place =
         place_picture(size, shape_of(aspect), image.width, image.height);
     const SDL_Rect to = {place.to.x, place.to.y, place.to.width, place.to.height};
-    const SDL_Rect source = {0, 0, image.width, image.height};
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    if (prescale_to(image.width * place.prescale, image.height * place.prescale)) {
+    if (prescale_to(image.width * place.prescale_x, image.height * place.prescale_y)) {
         SDL_SetRenderTarget(r, prescaled_.get());
-        SDL_RenderCopy(r, frame_.get(), &source, nullptr);
+        SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderCopy(r, prescaled_.get(), nullptr, &to);
     } else {
-        SDL_RenderCopy(r, frame_.get(), &source, &to);
+        SDL_RenderCopy(r, frame_.get(), nullptr, &to);
     }
     SDL_RenderPresent(r);
 }

@@ -15,10 +15,12 @@ class window_picture {
     void present(const indexed_image& image, bool aspect);
 
   private:
+    bool frame_to(int w, int h);
     bool prescale_to(int w, int h);
 
     renderer_handle renderer_;
     texture_handle frame_;  // the display's picture, one texel a pixel
+    int frame_w_ = 0, frame_h_ = 0;
     texture_handle prescaled_;
     int prescaled_w_ = 0, prescaled_h_ = 0;
 };
