@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -187,6 +188,29 @@ void fullscreen_switch::set(bool full) {
     SDL_GetWindowPosition(window_, &x, &y);
     // SDL waits for a move that does not happen, so only a real one is asked for.
     if (x != to.x || y != to.y) SDL_SetWindowPosition(window_, to.x, to.y);
+}
+
+x_event_wait::x_event_wait(SDL_Window* window) {
+    SDL_SysWMinfo system = {};
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window, &system) && system.subsystem == SDL_SYSWM_X11) {
+        display_ = system.info.x11.display;
+    }
+}
+
+bool x_event_wait::sleep(int64_t ns) {
+    // Events already read from the connection (with a reply, say) are not waited for; what the
+    // window asked of the server goes out first.
+    XFlush(display_);
+    if (XEventsQueued(display_, QueuedAlready) > 0 ||
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        return true;
+    }
+    if (ns <= 0) return false;
+    pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
+    const timespec timeout = {static_cast<time_t>(ns / 1'000'000'000),
+                              static_cast<long>(ns % 1'000'000'000)};
+    return ppoll(&connection, 1, &timeout, nullptr) != 0;
 }
 
 void watch_display(SDL_Window* window, last_words_routine last_words, void* context) {

@@ -57,6 +57,21 @@ class fullscreen_switch {
     SDL_Rect windowed_ = {};  // where the window was before it covered the display
 };
 
+// A wait for the window's next event to the nanosecond, on X (SDL's own wait counts whole
+// milliseconds): one wake-up a wait, never late by more than the kernel's timer slack.
+class x_event_wait {
+  public:
+    explicit x_event_wait(SDL_Window* window);
+    // False where the window is not on X: SDL_WaitEventTimeout it is.
+    bool available() const { return display_ != nullptr; }
+    // Until an event is there to take, or ns have passed. False when the time ran out with
+    // nothing from the X server, so there is nothing new to take.
+    bool sleep(int64_t ns);
+
+  private:
+    struct _XDisplay* display_ = nullptr;
+};
+
 // When the X server ends or the window is destroyed under the program, Xlib would end the
 // process: last_words runs first (it may finish files, but make no X call), then one line is
 // said and the process exits with display_lost_status.

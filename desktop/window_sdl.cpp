@@ -27,6 +27,7 @@ using host_clock = std::chrono::steady_clock;
 
 constexpr ticks pointer_rest = 1000 * ticks_per_ms;  // the pointer hides after this still
 constexpr int paused_wake_ms = 100;                  // paused: how often stop signals are seen
+constexpr ticks pump_at_least = 250 * ticks_per_ms;  // how often events are taken, at least
 
 class window : public front_end {
   public:
@@ -35,7 +36,8 @@ class window : public front_end {
           picture_(std::move(picture)),
           options_(o),
           captures_(o.capture_dir),
-          fullscreen_(window_.get()) {
+          fullscreen_(window_.get()),
+          x_wait_(window_.get()) {
         watch_display(window_.get(), last_words, this);
         if (options_.fullscreen) fullscreen_.set(true);
         show_title();
@@ -51,13 +53,18 @@ class window : public front_end {
             take_events();
             if (t - now() <= 0) return;
             if (clock_.paused()) {
-                wait_for_events(paused_wake_ms);
+                wait_for_events(paused_wake_ms * ticks_per_ms);
                 continue;
             }
             // Until t, or the next key repeat, or an event.
-            const sleep_plan plan = plan_sleep(time_to_sleep(*keys_, now(), t));
+            const ticks wake = time_to_sleep(*keys_, now(), t);
+            if (x_wait_.available()) {
+                wait_for_events(wake);
+                continue;
+            }
+            const sleep_plan plan = plan_sleep(wake);
             if (plan.whole_ms > 0) {
-                wait_for_events(plan.whole_ms);
+                wait_for_events(plan.whole_ms * ticks_per_ms);
             } else if (plan.rest > 0) {
                 const timespec rest = {0, static_cast<long>(plan.rest * 1000 / ticks_per_us)};
                 nanosleep(&rest, nullptr);
@@ -84,8 +91,14 @@ class window : public front_end {
 
     void take_events() {
         check_stop_signals();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        // A wake-up with nothing from the X server skips SDL's event pump (most of a wake-up's
+        // cost), but never for long.
+        if (events_due_ || host_now() - pumped_ >= pump_at_least) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) handle(event);
+            pumped_ = host_now();
+        }
+        events_due_ = !x_wait_.available();
         if (!clock_.paused()) keys_->deliver_repeats(now());
         show_pointer_while_moving();
         if (shown_.changed(*display_, now())) {
@@ -93,15 +106,18 @@ class window : public front_end {
         }
     }
 
-    // Sleeps up to ms, or until an event comes, which it handles; sooner if the pointer is due
-    // to hide.
-    void wait_for_events(int ms) {
+    // Sleeps for up to wake (whole milliseconds of it where SDL waits), or until an event
+    // comes; sooner if the pointer is due to hide.
+    void wait_for_events(ticks wake) {
         if (pointer_shown_ && !fullscreen_.on()) {
-            const ticks left = pointer_moved_ + pointer_rest - host_now();
-            ms = std::min(ms, static_cast<int>(std::max<ticks>(left / ticks_per_ms + 1, 0)));
+            wake = std::min(wake, std::max<ticks>(pointer_moved_ + pointer_rest - host_now(), 0));
+        }
+        if (x_wait_.available()) {
+            events_due_ = x_wait_.sleep(wake * 1000 / ticks_per_us);
+            return;
         }
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(wake / ticks_per_ms))) handle(event);
     }
 
     void handle(const SDL_Event& event) {
@@ -187,8 +203,11 @@ class window : public front_end {
     window_captures captures_;
     fullscreen_switch fullscreen_;
     host_clock::time_point started_ = host_clock::now();
+    x_event_wait x_wait_;
     machine_clock clock_;
     display_watch shown_;
+    bool events_due_ = true;   // events may be waiting to be taken
+    ticks pumped_ = 0;         // host time events were last taken
     ticks pointer_moved_ = 0;  // host time of the pointer's last move
     bool pointer_shown_ = true;
 };
