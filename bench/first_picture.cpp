@@ -47,7 +47,9 @@ bool sprite_shown(const uint32_t* pixels, uint32_t width, uint32_t height, uint3
     for (uint32_t y = 0; y + 12 < height; ++y) {
         const uint32_t* row = pixels + static_cast<size_t>(y) * stride;
         for (uint32_t x = 0; x < width; ++x) {
-            if (!near(row[x], brown)) continue;
+            // Near brown has these high nibbles: a cheap first test, so a scan takes well under
+            // the half millisecond between scans.
+            if ((row[x] & 0xF0F0F0) != 0xA05000 || !near(row[x], brown)) continue;
             uint32_t below = y + 1;
             while (below < height && near(pixels[below * stride + x], brown)) ++below;
             if (below + 1 >= height || below - y > 12) continue;
