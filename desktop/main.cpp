@@ -39,7 +39,7 @@ const char usage[] =
     "  --no-aspect      square pixels (16:10) instead of the 4:3 of a monitor of the time\n"
     "  --fullscreen     start in fullscreen; Alt+Enter or F11 toggles it\n"
     "  --capture-dir DIR  where Ctrl+F5 saves NAME_NNN.png (320 x 200 indexed) and\n"
-    "                   Ctrl+Alt+F5 starts and stops NAME_NNN.gif (default: this folder)\n"
+    "                   Shift+Ctrl+F5 starts and stops NAME_NNN.gif (default: this folder)\n"
     "  --record FILE.gif  record every frame shown, with its true duration, as a GIF; finished\n"
     "                   when the program ends\n"
     "  --headless       run without a window on a virtual clock, as fast as the host allows\n"

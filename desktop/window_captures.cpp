@@ -24,7 +24,7 @@ void window_captures::record_run(const std::string& path, const vga& display, ti
     if (display.graphics()) run_->add_frame(capture(display, t), t);
 }
 
-void window_captures::save_screenshot(const vga& display, ticks t) {
+void window_captures::save_screenshot(const vga& display, ticks t) const {
     const std::string name = next_capture_name("png");
     errno = 0;
     if (write_png(capture(display, t), name)) {

@@ -18,7 +18,7 @@ class window_captures {
     // Records the whole run to path, from what display shows at t; throws host_failure.
     void record_run(const std::string& path, const vga& display, ticks t);
     // Saves what display shows as NAME_NNN.png in the capture folder.
-    void save_screenshot(const vga& display, ticks t);
+    void save_screenshot(const vga& display, ticks t) const;
     // Starts a clip NAME_NNN.gif in the capture folder, or finishes the one being recorded.
     void toggle_clip(const vga& display, ticks t);
     // The display shows a new frame from t on.
