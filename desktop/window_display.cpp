@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "desktop/window.h"
+#include "desktop/window_geometry.h"
 #include "machine/virtual/diagnostics.h"
 
 namespace {
@@ -27,18 +28,14 @@ void leave_out_what_the_window_does_not_use() {
     // is left empty.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     // SDL connects to the D-Bus session bus as it starts; with none running, libdbus would fork
-    // dbus-launch to start one (tens of milliseconds), for nothing the window needs. Told that
-    // the bus is where none is, it gives up at once.
+    // to run dbus-launch and start one, for nothing the window needs. Told that the bus is where
+    // none is, it gives up at once.
     const char* runtime = getenv("XDG_RUNTIME_DIR");
     const std::string user_bus = std::string(runtime ? runtime : "/nonexistent") + "/bus";
     if (!set("DBUS_SESSION_BUS_ADDRESS") && access(user_bus.c_str(), F_OK) != 0) {
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + user_bus).c_str(), 1);
     }
 }
-
-}  // namespace
-
-namespace {
 
 XID our_window = 0;  // the X window the program shows in
 last_words_routine last_words_of = nullptr;
@@ -91,6 +88,25 @@ sdl_video::sdl_video() {
 
 sdl_video::~sdl_video() {
     if (started_) SDL_Quit();
+}
+
+window_handle open_window(const char* name, int scale, bool aspect) {
+    const picture_shape shape = shape_of(aspect);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const int fits = fitting_scale(scale, shape, {usable.w, usable.h});
+        if (fits < scale) {
+            warn("scale %d is the largest that fits the screen (%d x %d), not %d", fits, usable.w,
+                 usable.h, scale);
+        }
+        scale = fits;
+    }
+    const window_size size = window_size_at(scale, shape);
+    window_handle w(SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     size.width, size.height, SDL_WINDOW_RESIZABLE));
+    const window_size smallest = window_size_at(1, shape);
+    if (w) SDL_SetWindowMinimumSize(w.get(), smallest.width, smallest.height);
+    return w;
 }
 
 namespace {

@@ -37,6 +37,12 @@ class sdl_video {
     std::string failure_;
 };
 
+// The window, titled name until the loop sets its title: at the largest scale up to the one
+// asked for at which it fits the screen (said in a line when that is less), 4:3 (aspect) or
+// 16:10, and never smaller than the picture, so nothing of it is cut off. Null when SDL cannot
+// make one.
+window_handle open_window(const char* name, int scale, bool aspect);
+
 // The renderer: accelerated where there is a GPU to accelerate it, else SDL's software one
 // (also where the accelerated one would be a software rasteriser).
 renderer_handle create_renderer(SDL_Window* window);

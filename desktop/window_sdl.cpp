@@ -12,7 +12,6 @@
 #include "desktop/window.h"
 #include "desktop/window_captures.h"
 #include "desktop/window_display.h"
-#include "desktop/window_geometry.h"
 #include "desktop/window_keys.h"
 #include "desktop/window_picture.h"
 #include "desktop/window_title.h"
@@ -218,33 +217,14 @@ int cannot_open(const std::string& why) {
     return 2;
 }
 
-// The largest scale up to the one asked for at which the window fits the screen, said when it
-// is less.
-int scale_that_fits(int wanted, picture_shape shape) {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
-    const int scale = fitting_scale(wanted, shape, {usable.w, usable.h});
-    if (scale < wanted) {
-        warn("scale %d is the largest that fits the screen (%d x %d), not %d", scale, usable.w,
-             usable.h, wanted);
-    }
-    return scale;
-}
-
 }  // namespace
 
 int run_window(program_entry program, const window_options& options, const char* trace_path) {
     const sdl_video video;
     if (!video.failure().empty()) return cannot_open(video.failure());
-    const picture_shape shape = shape_of(options.aspect);
-    const window_size size = window_size_at(scale_that_fits(options.scale, shape), shape);
-    window_handle w(SDL_CreateWindow(program_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     size.width, size.height, SDL_WINDOW_RESIZABLE));
+    window_handle w = open_window(program_name, options.scale, options.aspect);
     window_picture picture(w ? create_renderer(w.get()) : nullptr);
     if (!picture.ready()) return cannot_open(SDL_GetError());
-    // Never smaller than the picture, so nothing of it is ever cut off.
-    const window_size smallest = window_size_at(1, shape);
-    SDL_SetWindowMinimumSize(w.get(), smallest.width, smallest.height);
 
     window front(std::move(w), std::move(picture), options);
     // In real time the trace is followed as it grows, so each line goes out as it is written.

@@ -31,6 +31,7 @@ struct observed {
     std::string title_at_start, title_with_clip, title_paused, title_resumed, title_at_end;
     std::vector<uint16_t> words;  // what the BIOS delivered after the pause
     steady_clock::duration host_time_of_wait{};
+    steady_clock::duration host_time_to_next_wait{};  // from the paused wait to the next
     bool helper_saw_pause = false;
 };
 observed seen;
@@ -104,6 +105,7 @@ void play_the_paused_user() {
     seen.title_resumed = title();
 
     push_key(SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL | KMOD_LSHIFT);  // the clip ends
+    seen.host_time_to_next_wait = steady_clock::now() - before;
     wait_ms(20);
     seen.title_at_end = title();
     // The capture folder goes away: both capture keys only warn.
@@ -158,13 +160,18 @@ TEST(window, pause_stops_the_machine_and_the_title_tells_the_state) {
     EXPECT_EQ(seen.title_at_end.find("demo_000.gif"), std::string::npos) << seen.title_at_end;
     EXPECT_NE(seen.title_at_end.find("recording to " + run), std::string::npos);
 
-    // No machine time passed while paused: the wait took its 20 ms of machine time, though
-    // the pause kept it going for the pause's length in host time.
+    // No machine time passed while paused: from the paused wait to the next, the machine's
+    // clock fell behind the host's by at least the pause's length (a busy host delays both
+    // alike).
     ASSERT_TRUE(seen.helper_saw_pause);
     EXPECT_GE(seen.host_time_of_wait, pause_length);
     const std::vector<long long> waits = times_of(trace, "wait 20000");
     ASSERT_EQ(waits.size(), 4u);
-    EXPECT_LT(waits[2] - waits[1], 150'000) << "us of machine time in the paused wait";
+    const long long host_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(seen.host_time_to_next_wait).count();
+    EXPECT_GE(host_us - (waits[2] - waits[1]),
+              std::chrono::duration_cast<std::chrono::microseconds>(pause_length).count() - 5'000)
+        << "us of host time and " << waits[2] - waits[1] << " us of machine time";
     EXPECT_TRUE(seen.words.empty()) << "a key typed while paused reached the program";
 
     // The clip and the whole run both recorded; the capture keys without a folder only warned.

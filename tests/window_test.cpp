@@ -23,11 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct observed {
-    std::vector<uint16_t> words;          // the key words the BIOS delivered, in order
-    std::vector<uint16_t> held_words;     // those while x was held
-    int width = 0, height = 0;            // the window's picture
-    std::vector<uint32_t> pixels;         // ARGB
-    int full_width = 0, full_height = 0;  // the picture's size after Alt+Enter
+    std::vector<uint16_t> words;             // the key words the BIOS delivered, in order
+    std::vector<uint16_t> held_words;        // those while x was held
+    int width = 0, height = 0;               // the window's picture
+    std::vector<uint32_t> pixels;            // ARGB
+    int full_width = 0, full_height = 0;     // the picture's size after Alt+Enter
+    int pointer_in_fullscreen = SDL_ENABLE;  // SDL_ShowCursor's state then
 };
 observed seen;
 
@@ -101,6 +102,7 @@ void take_keys() {
     wait_ms(50);
     take_keys();
     SDL_GetRendererOutputSize(renderer, &seen.full_width, &seen.full_height);
+    seen.pointer_in_fullscreen = SDL_ShowCursor(SDL_QUERY);
     exit_to_dos();
 }
 
@@ -126,6 +128,7 @@ TEST(window, keys_pictures_and_its_own_keys_on_the_offscreen_driver) {
     EXPECT_EQ(seen.held_words, std::vector<uint16_t>(2, 0x2D78)) << "x held 530 ms";
     EXPECT_GT(seen.full_width * seen.full_height, seen.width * seen.height)
         << "Alt+Enter made the window fullscreen";
+    EXPECT_EQ(seen.pointer_in_fullscreen, SDL_DISABLE) << "the pointer shows in fullscreen";
     EXPECT_TRUE(fs::exists(dir / "demo_000.png")) << "Ctrl+F5 saved a screenshot";
     indexed_image shot;
     ASSERT_TRUE(read_png((dir / "demo_000.png").string(), shot));
