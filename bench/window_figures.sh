@@ -1,40 +1,41 @@
 #!/usr/bin/env bash
-# The window program beside DOSBox running DEMO.COM (cycles=fixed 10000), each on its own Xvfb:
-# idle CPU (the program's and its X server's, over 10 s with nothing pressed), RSS, exec to the
-# first picture, and key to picture (ours only: the trace says when a key was read and when the
-# frame that shows it went up).
+# The window program beside DOSBox running DEMO.COM (cycles=fixed 10000), each on its own Xvfb,
+# measured at the same events in one run: exec to the first frame with the sprite on the screen
+# (read from Xvfb's framebuffer file by build/bench/first_picture), idle CPU (perf's task clock,
+# the program's and its X server's, over 10 s with nothing pressed) and RSS; for ours also the
+# pace while idle (pass periods from the trace), the passes around Alt+Enter, and key to picture.
 #   window_figures.sh [BUILD_DIR]     (default build)
 set -euo pipefail
 source "$(dirname "$0")/../tests/harness.sh"
 build=$(realpath "${1:-$(dirname "$0")/../build}")
 # On exit the programs go before their X servers (newest first), so neither sees its display go.
 start_work "window figures"
-hz=$(getconf CLK_TCK)
 seconds=10
+pass_us=71340  # five frames of 14,268.1 us
 
-now_ms() { date +%s%3N; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-rss_mb() { awk '/^VmRSS/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
-percent() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
-start_x() {  # NAME: an Xvfb of its own; sets x_pid and x_display
+start_x() {  # NAME: an Xvfb of its own, its framebuffer in $work/NAME.fb; sets x_pid, x_display
+    mkdir "$work/$1.fb"
     exec 3> >(cat >"$work/$1.display")
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/$1.xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -fbdir "$work/$1.fb" -screen 0 1024x768x24 -nolisten tcp \
+        >"$work/$1.xvfb.log" 2>&1 &
     x_pid=$!
     exec 3>&-
-    for _ in $(seq 100); do [ -s "$work/$1.display" ] && break; sleep 0.05; done
+    wait_until -t 10 -e 0.005 test -s "$work/$1.display" || fail "Xvfb did not start"
     x_display=:$(head -1 "$work/$1.display")
+    sleep 0.5  # settled, with nothing left of its start-up to do
+}
+first_picture() {  # NAME T0: milliseconds from T0 to the sprite on NAME's screen
+    "$build/bench/first_picture" "$work/$1.fb/Xvfb_screen0" "$2" 20000 ||
+        fail "$1: no sprite on the screen"
 }
 
-# Ours.
 start_x ours
-ours_x=$x_pid
-t0=$(now_ms)
-DISPLAY=$x_display SDL_VIDEODRIVER=x11 "$build/demo" --trace "$work/trace" &
+ours_x=$x_pid ours_display=$x_display
+t0=$(date +%s%N)
+DISPLAY=$ours_display SDL_VIDEODRIVER=x11 "$build/demo" --trace "$work/trace" 2>"$work/ours.err" &
 ours=$!
-wait_until -e 0.001 grep -qs ' show$' "$work/trace" || fail "the window showed no picture"
-ours_first=$(($(now_ms) - t0))
+ours_first=$(first_picture ours "$t0")
 
-# DOSBox.
 mkdir "$work/c"
 cp "$build/dos/DEMO.COM" "$work/c/"
 {
@@ -43,64 +44,69 @@ cp "$build/dos/DEMO.COM" "$work/c/"
 } >"$work/dosbox.conf"
 start_x dosbox
 dosbox_x=$x_pid
-t0=$(now_ms)
+t0=$(date +%s%N)
 DISPLAY=$x_display SDL_VIDEODRIVER=x11 dosbox -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1 &
 dosbox=$!
-DISPLAY=$x_display timeout 30 xdotool search --sync --class dosbox >/dev/null
-dosbox_first=$(($(now_ms) - t0))
+dosbox_first=$(first_picture dosbox "$t0")
 
 sleep 2  # both settled in the demo's idle loop
-# CPU time while idle: perf's task clock where perf is at hand (exact), else the kernel's tick
-# counts, which charge a whole 10 ms tick to whoever runs at it and so overstate a process that
-# wakes briefly 30 times a second.
-if command -v perf >/dev/null && perf stat -e task-clock -- true >/dev/null 2>&1; then
-    how="perf task-clock"
-    for p in $ours $ours_x $dosbox $dosbox_x; do
-        perf stat -x, -e task-clock -p "$p" -o "$work/perf.$p" -- sleep $seconds &
-    done
-    wait $(jobs -p | tail -4) 2>/dev/null || true
-    sleep 0.2
-    busy() { awk -F, -v s=$seconds '/task-clock/ { printf "%.2f", $1 / 10 / s }' "$work/perf.$1"; }
-    ours_cpu=$(busy $ours) ours_x_cpu=$(busy $ours_x)
-    dosbox_cpu=$(busy $dosbox) dosbox_x_cpu=$(busy $dosbox_x)
-else
-    how="kernel ticks"
-    a=$(cpu_ticks $ours) ax=$(cpu_ticks $ours_x) b=$(cpu_ticks $dosbox) bx=$(cpu_ticks $dosbox_x)
-    sleep $seconds
-    ours_cpu=$(percent $(($(cpu_ticks $ours) - a)))
-    ours_x_cpu=$(percent $(($(cpu_ticks $ours_x) - ax)))
-    dosbox_cpu=$(percent $(($(cpu_ticks $dosbox) - b)))
-    dosbox_x_cpu=$(percent $(($(cpu_ticks $dosbox_x) - bx)))
-fi
+idle_from=$(tail -1 "$work/trace" | cut -d' ' -f1)
+for p in $ours $ours_x $dosbox $dosbox_x; do
+    perf stat -x, -e task-clock -p "$p" -o "$work/perf.$p" -- sleep $seconds &
+done
+wait $(jobs -p | tail -4) 2>/dev/null || true
+busy() { awk -F, -v s=$seconds '/task-clock/ { printf "%.2f", $1 / 10 / s }' "$work/perf.$1"; }
+ours_cpu=$(busy $ours) ours_x_cpu=$(busy $ours_x)
+dosbox_cpu=$(busy $dosbox) dosbox_x_cpu=$(busy $dosbox_x)
+rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 ours_rss=$(rss_mb $ours) dosbox_rss=$(rss_mb $dosbox)
 
-# Key to picture, ours: 20 keys, each until the frame after its read is shown.
-export DISPLAY=":$(head -1 "$work/ours.display")"
-wid=$(xdotool search --name '^demo - ' | tail -1)
-latencies=()
-shown_after() {  # LINE WORD: the trace after LINE has the key WORD read and a frame shown after it
-    tail -n +"$(($1 + 1))" "$work/trace" | grep -A9 " key $2$" | grep -q ' show$'
+# Pass periods (from one frame shown to the next) in microseconds, from trace lines after FROM.
+periods_after() {
+    awk -v from="$1" '$2 == "show" && $1 > from { if (last) print $1 - last; last = $1 }' \
+        "$work/trace"
 }
+# The p99 of the idle passes' lateness past five frames.
+pace=$(periods_after "$idle_from" | sort -n |
+    awk -v p=$pass_us '{ a[NR] = $1 } END { printf "%+.1f", (a[int(NR * 0.99)] - p) / 1000 }')
+
+# Alt+Enter four times, 0.5 s apart: the longest pass while the window goes to fullscreen and
+# back (without a window manager here, so the window itself covers the screen).
+export DISPLAY=$ours_display
+wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$ours" --name '^demo' | tail -1)
+xdotool windowfocus --sync "$wid"
+toggles_from=$(tail -1 "$work/trace" | cut -d' ' -f1)
+for _ in 1 2 3 4; do
+    xdotool key alt+Return
+    sleep 0.5
+done
+longest=$(periods_after "$toggles_from" | sort -n | tail -1)
+
+# Key to picture, ours: 20 keys, each until the frame after its read is shown.
+latencies=()
 for i in $(seq 20); do
     key=$([ $((i % 2)) -eq 0 ] && echo a || echo d)
     word=$([ "$key" = d ] && echo 2064 || echo 1E61)
     before=$(wc -l <"$work/trace")
     t0=$(date +%s%N)
-    xdotool key --window "$wid" "$key"
-    wait_until -e 0.001 shown_after "$before" "$word" || fail "key $key: no picture followed"
+    xdotool key "$key"
+    shown() { tail -n +"$((before + 1))" "$work/trace" | grep -A9 " key $word$" | grep -q ' show$'; }
+    wait_until -t 5 -e 0.005 shown || fail "key $key never shown"
     latencies+=($((($(date +%s%N) - t0) / 1000000)))
     sleep 0.15
 done
-sorted=$(printf '%s\n' "${latencies[@]}" | sort -n)
 mean=$(printf '%s\n' "${latencies[@]}" | awk '{ s += $1 } END { printf "%.0f", s / NR }')
-worst=$(tail -1 <<<"$sorted")
+worst=$(printf '%s\n' "${latencies[@]}" | sort -n | tail -1)
 
-printf '%-26s %12s %12s   %s\n' "" "ours" "DOSBox 0.74" "goal (ours)"
-printf '%-26s %11s%% %11s%%   %s\n' "idle CPU, the program" "$ours_cpu" "$dosbox_cpu" "<= 0.3 %"
-printf '%-26s %11s%% %11s%%   %s\n' "idle CPU, its X server" "$ours_x_cpu" "$dosbox_x_cpu" "about 0"
-printf '%-26s %9s MB %9s MB   %s\n' "RSS" "$ours_rss" "$dosbox_rss" "<= 20 MB"
-printf '%-26s %9s ms %9s ms   %s\n' "exec to first picture" "$ours_first" "$dosbox_first" "<= 50 ms"
-printf '%-26s %9s ms %12s\n' "key to picture, mean" "$mean" "-"
-printf '%-26s %9s ms %12s\n' "key to picture, worst/20" "$worst" "-"
-echo "(idle CPU: $how over $seconds s. DOSBox's first picture is its window appearing; our key"
-echo " to picture runs from the key to the frame shown after its read, as the trace tells)"
+printf '%-28s %12s %12s   %s\n' "" "ours" "DOSBox 0.74" "goal (ours)"
+printf '%-28s %9s ms %9s ms   %s\n' "exec to sprite on screen" "$ours_first" "$dosbox_first" "<= 50 ms"
+printf '%-28s %11s%% %11s%%   %s\n' "idle CPU, the program" "$ours_cpu" "$dosbox_cpu" "<= 0.3 %"
+printf '%-28s %11s%% %11s%%   %s\n' "idle CPU, its X server" "$ours_x_cpu" "$dosbox_x_cpu" "about 0"
+printf '%-28s %9s MB %9s MB   %s\n' "RSS" "$ours_rss" "$dosbox_rss" "<= 20 MB"
+printf '%-28s %9s ms %12s   %s\n' "pace while idle, p99" "$pace" "-" "<= +1 ms past 71.3 ms"
+printf '%-28s %9s ms %12s   %s\n' "longest pass, Alt+Enter x4" "$((longest / 1000))" "-" \
+    "<= 142 ms (one pass late)"
+printf '%-28s %9s ms %12s\n' "key to picture, mean" "$mean" "-"
+printf '%-28s %9s ms %12s\n' "key to picture, worst/20" "$worst" "-"
+echo "(idle CPU: perf task-clock over $seconds s; the sprite on screen as Xvfb's framebuffer shows"
+echo " it, for both; key to picture from the key to the frame shown after its read, by the trace)"

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     program_name = PROGRAM_NAME;
     command_line line = parse_command_line(argc, argv);
     if (!line.error.empty()) return bad_usage(line.error);
+    line.window.keys = PROGRAM_KEYS;
     if (line.help) {
         fputs(help_text(PROGRAM_NAME, PROGRAM_ABOUT).c_str(), stdout);
         if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));

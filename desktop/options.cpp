@@ -17,7 +17,7 @@ const std::vector<option_spec> option_specs = {
      "square pixels (16:10) instead of the 4:3 of a monitor of the time"},
     {"fullscreen", nullptr, true, "start in fullscreen; Alt+Enter or F11 toggles it"},
     {"capture-dir", "DIR", true,
-     "where Ctrl+F5 saves NAME_NNN.png (320 x 200 indexed) and Ctrl+Alt+F5 starts and stops "
+     "where Ctrl+F5 saves NAME_NNN.png (320 x 200 indexed) and Shift+Ctrl+F5 starts and stops "
      "NAME_NNN.gif (default: this folder); a writable folder"},
     {"record", "FILE.gif", false,
      "record what the display shows (every frame, and the text screen), with its true duration, "

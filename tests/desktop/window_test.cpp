@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,11 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct observed {
-    std::vector<uint16_t> words;          // the key words the BIOS delivered, in order
-    std::vector<uint16_t> held_words;     // those while x was held
-    int width = 0, height = 0;            // the window's picture
-    std::vector<uint32_t> pixels;         // ARGB
-    int full_width = 0, full_height = 0;  // the picture's size after Alt+Enter
+    std::vector<uint16_t> words;       // the key words the BIOS delivered, in order
+    std::vector<uint16_t> held_words;  // those while x was held
+    int held_ms = 0;            // how long x was held, in host time: more than 530 on a busy host
+    int width = 0, height = 0;  // the window's picture
+    std::vector<uint32_t> pixels;            // ARGB
+    int full_width = 0, full_height = 0;     // the picture's size after Alt+Enter
+    int pointer_in_fullscreen = SDL_ENABLE;  // SDL_ShowCursor's state then
 };
 observed seen;
 
@@ -41,6 +44,14 @@ void push_key(SDL_EventType type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod
     e.key.keysym.scancode = code;
     e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
+}
+
+// The window the program runs in (the only one).
+SDL_Window* the_window() {
+    for (Uint32 id = 0; id < 16; ++id) {
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    }
+    return nullptr;
 }
 
 void wait_ms(uint32_t ms) {
@@ -75,14 +86,18 @@ void take_keys() {
     take_keys();
     // Held for 530 ms: the press, and a repeat at 500 ms (the next would be at 592 ms) made by
     // the virtual keyboard, whatever the host's own repeat does meanwhile.
+    const auto held_from = std::chrono::steady_clock::now();
     push_key(SDL_KEYDOWN, SDLK_x, SDL_SCANCODE_X);
     push_key(SDL_KEYDOWN, SDLK_x, SDL_SCANCODE_X, KMOD_NONE, 1);
     wait_ms(530);
+    seen.held_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - held_from)
+                                        .count());
     push_key(SDL_KEYUP, SDLK_x, SDL_SCANCODE_X);
     wait_ms(200);
     while (bios_key_ready()) seen.held_words.push_back(bios_key_read());
 
-    SDL_Renderer* renderer = window_renderer();
+    SDL_Renderer* renderer = SDL_GetRenderer(the_window());
     SDL_GetRendererOutputSize(renderer, &seen.width, &seen.height);
     seen.pixels.resize(static_cast<size_t>(seen.width) * seen.height);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, seen.pixels.data(),
@@ -93,6 +108,7 @@ void take_keys() {
     wait_ms(50);
     take_keys();
     SDL_GetRendererOutputSize(renderer, &seen.full_width, &seen.full_height);
+    seen.pointer_in_fullscreen = SDL_ShowCursor(SDL_QUERY);
     exit_to_dos();
 }
 
@@ -115,9 +131,16 @@ TEST(window, keys_pictures_and_its_own_keys_on_the_offscreen_driver) {
     const std::vector<uint16_t> want = {0x2064, 0x1E41, 0x1E61, 0x4D00, 0x2E03};
     EXPECT_EQ(seen.words, want) << "d once (no host repeat), A with Caps Lock, a with Shift and "
                                    "Caps Lock, right, Ctrl+C; nothing for Ctrl+F5 or Alt+Enter";
-    EXPECT_EQ(seen.held_words, std::vector<uint16_t>(2, 0x2D78)) << "x held 530 ms";
+    // The press and the repeat at 500 ms; a host too busy to end the hold in time gives the
+    // repeats due while it was held (the next at 592 ms), and never one of the host's own.
+    size_t repeats = 1;
+    while (500 + 1000 * static_cast<int>(repeats) * 10 / 109 <= seen.held_ms) ++repeats;
+    EXPECT_GE(seen.held_words.size(), 2u) << "x held 530 ms";
+    EXPECT_LE(seen.held_words.size(), 1 + repeats) << "x held " << seen.held_ms << " ms";
+    EXPECT_EQ(seen.held_words, std::vector<uint16_t>(seen.held_words.size(), 0x2D78));
     EXPECT_GT(seen.full_width * seen.full_height, seen.width * seen.height)
         << "Alt+Enter made the window fullscreen";
+    EXPECT_EQ(seen.pointer_in_fullscreen, SDL_DISABLE) << "the pointer shows in fullscreen";
     EXPECT_TRUE(fs::exists(dir / "demo_000.png")) << "Ctrl+F5 saved a screenshot";
     indexed_image shot;
     ASSERT_TRUE(read_png((dir / "demo_000.png").string(), shot));

@@ -5,8 +5,13 @@
 # give 128 + N on a whole trace line; a destroyed window or a lost X server one line and 4.
 set -euo pipefail
 demo=$(realpath "$1") frame_diff=$(realpath "$2")
-source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/../harness.sh"
 start_work "window smoke"
+# Waits up to 20 s for PID to end; its status in $status.
+wait_exit() {
+    wait_until -t 20 -e 0.05 not_running "$1" || fail "the program did not end"
+    wait "$1" && status=0 || status=$?
+}
 
 # No display at all: with the X11 driver asked for, and with no driver named (where SDL would
 # fall back to one that shows nothing). Either way nothing runs and an existing trace is kept.
@@ -23,7 +28,7 @@ for driver in x11 ""; do
     [ "$(cat "$work/kept")" = keep ] || fail "no display: the trace file was emptied"
 done
 
-start_xvfb 1280x1024x24
+start_xvfb 1280x1024x24 -noreset
 export DISPLAY=$xvfb_display
 export SDL_VIDEODRIVER=x11
 
@@ -63,8 +68,10 @@ wait_for_trace ' show$'
 expect_pixel $((10 * 3 + 1)) $((13 * 36 / 10 + 1)) "srgb(170,170,170)" "no sprite at (10, 13)"
 expect_pixel $((9 * 3 + 1)) $((13 * 36 / 10 + 1)) "srgb(0,0,0)" "background not black"
 
+# Keys go through XTEST to the focused window: xdotool sends a key's release after its press,
+# and the window may be gone by then ("b" ends the program), which --window would report.
 xdotool windowfocus --sync "$wid"
-xdotool key --window "$wid" c
+xdotool key c
 wait_for_trace ' key 2E63$'
 expect_pixel 1 1 "srgb(0,0,170)" "background did not step to colour 1"
 
@@ -79,7 +86,7 @@ xdotool windowsize --sync "$wid" 960 720
 
 # Ctrl+F5 saves the frame shown as demo_000.png in the capture folder, never reaching the
 # program: it equals the desktop build's shot for the same key.
-xdotool key --window "$wid" ctrl+F5
+xdotool key ctrl+F5
 for _ in $(seq 100); do [ -s "$work/captures/demo_000.png" ] && break; sleep 0.05; done
 (cd "$work" && printf '100 key c\n300 shot want.png\n' >want.txt &&
     "$demo" --headless --script want.txt) || true
@@ -87,9 +94,10 @@ for _ in $(seq 100); do [ -s "$work/captures/demo_000.png" ] && break; sleep 0.0
     fail "the Ctrl+F5 capture is not the frame shown"
 grep -q ' key 6200$\| key 3F00$' "$work/trace" && fail "Ctrl+F5 reached the program"
 
-xdotool key --window "$wid" b
-wait "$demo_pid" && status=0 || status=$?
-[ "$status" -eq 0 ] || fail "status $status after b, expected 0"
+xdotool keydown b
+wait_exit "$demo_pid"
+xdotool keyup b
+[ "$status" -eq 0 ] || fail "status $status after b, expected 0: $(cat "$work/first_err")"
 tail -2 "$work/trace" | cut -d' ' -f2- | tr '\n' ',' | grep -qx 'mode 03,exit 0,' ||
     fail "trace does not end in mode 03, exit 0"
 
@@ -101,7 +109,7 @@ for signal in TERM HUP INT QUIT; do
     demo_pid=$!
     wait_for_trace ' show$'
     kill -s "$signal" "$demo_pid"
-    wait "$demo_pid" && status=0 || status=$?
+    wait_exit "$demo_pid"
     want=$((128 + $(kill -l "$signal")))
     [ "$status" -eq "$want" ] || fail "SIG$signal: status $status, expected $want"
     [ "$(tail -c 1 "$work/trace" | od -An -c | tr -d ' ')" = '\n' ] ||
@@ -114,7 +122,7 @@ rm -f "$work/trace"
 demo_pid=$!
 wait_for_trace ' show$'
 xdotool search --name '^demo - ' | while read -r w; do xdotool windowclose "$w" || true; done
-wait "$demo_pid" && status=0 || status=$?
+wait_exit "$demo_pid"
 [ "$status" -eq 4 ] || fail "window destroyed: status $status, expected 4"
 [ "$(cat "$work/err")" = "demo: the display went away" ] ||
     fail "window destroyed: stderr was: $(cat "$work/err")"
@@ -125,7 +133,7 @@ rm -f "$work/trace"
 demo_pid=$!
 wait_for_trace ' show$'
 kill "$xvfb_pid"
-wait "$demo_pid" && status=0 || status=$?
+wait_exit "$demo_pid"
 [ "$status" -eq 4 ] || fail "display gone: status $status, expected 4"
 [ "$(cat "$work/err")" = "demo: the display went away" ] ||
     fail "display gone: stderr was: $(cat "$work/err")"
