@@ -14,16 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/read_file.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
-
-inline std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A fresh folder for one run, removed afterwards with what it holds (kept with KEEP_WORK=1).
 class work_folder {
