@@ -7,8 +7,8 @@
 #   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
-source "$(dirname "$0")/harness.sh"
-source "$(dirname "$0")/emulator_common.sh"
+source "$(dirname "$0")/../harness.sh"
+source "$(dirname "$0")/../emulator_common.sh"
 start_work "qemu e2e"
 
 # QEMU, driven through its monitor on a pipe. retrace=precise gives the VGA real frame timing;

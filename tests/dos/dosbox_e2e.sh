@@ -8,8 +8,8 @@
 #   dosbox_e2e.sh DOS_BUILD_DIR build/demo build/textkit frame_diff
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") textkit=$(realpath "$3") frame_diff=$(realpath "$4")
-source "$(dirname "$0")/harness.sh"
-source "$(dirname "$0")/emulator_common.sh"
+source "$(dirname "$0")/../harness.sh"
+source "$(dirname "$0")/../emulator_common.sh"
 start_work "dosbox e2e"
 
 # The keys as xdotool names them.
