@@ -2,6 +2,8 @@
 // window sizes can test it.
 #pragma once
 
+#include "machine/virtual/vga.h"
+
 // The picture's shape: mode 13h's 320 x 200 shown 4:3 (pixels 1.2 times as tall as wide, as on
 // a monitor of the time) or 16:10 (square pixels).
 struct picture_shape {
@@ -15,7 +17,7 @@ constexpr picture_shape shape_of(bool aspect) {
 struct window_size {
     int width, height;
 };
-constexpr int picture_columns = 320;  // mode 13h's width, which scale multiplies
+constexpr int picture_columns = vga::graphics_width;  // mode 13h's, which scale multiplies
 window_size window_size_at(int scale, picture_shape shape);
 
 // The largest scale up to wanted (at least 1) at which the window fits a usable area.
