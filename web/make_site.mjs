@@ -57,7 +57,7 @@ try {
   // One file: the module as base64 before the page's script, the glue after it. "</" cannot
   // end a script early in either.
   const glueInline = glue.replaceAll("</", "<\\/");
-  writeWhole(oneFile, page.replace("<script>",
+  writeWhole(oneFile, page.replace(/<link rel="preload"[^>]*>/g, "").replace("<script>",
     () => `<script>self.demoWasm="${wasm.toString("base64")}"</script><script>`)
     .replace("</body>", () => `<script>${glueInline}</script></body>`));
 } catch (e) {

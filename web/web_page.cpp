@@ -26,7 +26,8 @@ EM_JS(void, hand_picture, (const uint8_t* pixels, int width, int height, const u
       { Module.present(HEAPU8, pixels, width, height, colors); });
 EM_JS(void, tell_shown, (), { Module.shown(); });
 EM_JS(void, tell_ended, (int code), { Module.ended(code); });
-EM_ASYNC_JS(void, wait_for_restart, (), { await new Promise(done = > Module.restart = done); });
+EM_ASYNC_JS(void, wait_for_restart, (),
+            { await new Promise(function(done) { Module.restart = done; }); });
 
 namespace {
 
