@@ -21,13 +21,11 @@
 // The program's entry routine, named by the build.
 [[noreturn]] void PROGRAM_ENTRY();
 
-// What the page is handed, and how it wakes the program again after its end.
+// What the page is handed.
 EM_JS(void, hand_picture, (const uint8_t* pixels, int width, int height, const uint8_t* colors),
       { Module.present(HEAPU8, pixels, width, height, colors); });
 EM_JS(void, tell_shown, (), { Module.shown(); });
 EM_JS(void, tell_ended, (int code), { Module.ended(code); });
-EM_ASYNC_JS(void, wait_for_restart, (),
-            { await new Promise(function(done) { Module.restart = done; }); });
 
 namespace {
 
@@ -191,14 +189,10 @@ EMSCRIPTEN_KEEPALIVE void page_release_keys() {
 
 int main() {
     program_name = PROGRAM_NAME;
-    for (;;) {
-        page front;
-        running = &front;
-        const int status = virtual_pc(front, nullptr, PROGRAM_ENTRY).run();
-        running = nullptr;
-        held_count = 0;
-        pending_count = 0;
-        tell_ended(status);
-        wait_for_restart();
-    }
+    page front;
+    running = &front;
+    const int status = virtual_pc(front, nullptr, PROGRAM_ENTRY).run();
+    running = nullptr;
+    tell_ended(status);
+    return status;
 }
