@@ -100,13 +100,21 @@ class page : public front_end {
         return static_cast<ticks>((emscripten_get_now() - epoch_) * ticks_per_ms) - paused_;
     }
 
+    // Sleeps until machine time due comes on the page's clock. A wait that ends shortly before
+    // a retrace sleeps on to the retrace's start, where the program, which polls for it next,
+    // shows its frame: one wake-up a pass instead of two. Machine time is unaffected.
     void sleep_until(ticks due) {
-        const ticks left = due - real_now();
+        constexpr ticks retrace_start = retrace_first_line * ticks_per_line;
+        const ticks retrace =
+            (due - retrace_start + ticks_per_frame - 1) / ticks_per_frame * ticks_per_frame +
+            retrace_start;
+        const ticks wake = retrace - due < 8 * ticks_per_ms ? retrace : due;
+        const ticks left = wake - real_now();
         if (left > 0) {
             // Whole milliseconds, rounded up; the next wait absorbs what the timer is late.
             emscripten_sleep(static_cast<unsigned>((left + ticks_per_ms - 1) / ticks_per_ms));
         }
-        const ticks late = real_now() - due;
+        const ticks late = real_now() - wake;
         if (late > longest_late) paused_ += late;
     }
 
