@@ -36,6 +36,11 @@ async function load(browser, origin) {
 
 const metric = async (cdp, name) =>
   (await cdp.send("Performance.getMetrics")).metrics.find(m => m.name === name).value;
+// The heap in use once garbage is collected: what the page keeps.
+const heapKept = async cdp => {
+  await cdp.send("HeapProfiler.collectGarbage");
+  return metric(cdp, "JSHeapUsedSize");
+};
 
 const server = await serve(join(webDir, "site"));
 const browser = await chromium.launch({
@@ -53,7 +58,7 @@ try {
 
   // Pace: the passes shown over the window, from the page's own count.
   await page.waitForTimeout(1000);
-  const heapBefore = await metric(cdp, "JSHeapUsedSize");
+  const heapBefore = await heapKept(cdp);
   const before = await page.evaluate(() => ({ ...demo.pace }));
   await page.waitForTimeout(paceSeconds * 1000);
   const after = await page.evaluate(() => ({ ...demo.pace }));
@@ -64,7 +69,7 @@ try {
   const busyBefore = await metric(cdp, "TaskDuration");
   await page.waitForTimeout(idleSeconds * 1000);
   const idle = (await metric(cdp, "TaskDuration") - busyBefore) / idleSeconds * 100;
-  const heapAfter = await metric(cdp, "JSHeapUsedSize");
+  const heapAfter = await heapKept(cdp);
 
   const kb = n => `${n} bytes (${(n / 1024).toFixed(1)} KB)`;
   console.log(`page weight, unpacked:   ${kb(bytes.unpacked)} in ${bytes.files} files (goal: at most 64 KB)`);
@@ -76,7 +81,7 @@ try {
               `(goal: within 0.1 %)`);
   console.log(`passes of 6 frames:      ${after.long - before.long} (goal: none)`);
   console.log(`renderer busy when idle: ${idle.toFixed(2)} % of a core over ${idleSeconds} s (goal: at most 0.3 %)`);
-  console.log(`JavaScript heap:         ${(heapBefore / 1e6).toFixed(2)} MB before the window, ` +
+  console.log(`JavaScript heap kept:    ${(heapBefore / 1e6).toFixed(2)} MB before the window, ` +
               `${(heapAfter / 1e6).toFixed(2)} MB after (goal: no growth)`);
 } finally {
   await browser.close();
