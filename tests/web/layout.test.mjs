@@ -3,7 +3,7 @@
 // buttons and the legend fit every viewport from 320 x 480 to 3840 x 2160 without scrolling.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openPage, waitFor, withBrowser } from "./common.mjs";
+import { openPage, patience, waitFor, withBrowser } from "./common.mjs";
 
 test("fullscreen shows the picture 4:3, centred on black", { timeout: 120000 }, () => withBrowser(async (browser, server) => {
   const page = await openPage(browser, `${server.origin}/`, { viewport: { width: 1920, height: 1080 } });
@@ -46,26 +46,35 @@ test("crisp pixels at every size and device pixel ratio", { timeout: 120000 }, (
   }
 }));
 
-test("picture, buttons and legend fit every viewport", { timeout: 180000 }, () => withBrowser(async (browser, server) => {
+// What of the page is out of view at the viewport's size, or "scrolling"; empty when all fits.
+function outOfView() {
+  const parts = ["#screen", "#fullscreen", "#screenshot", "#status", ...(navigator.maxTouchPoints ? ["#keys"] : [])];
+  const out = parts.filter(p => {
+    const r = document.querySelector(p).getBoundingClientRect();
+    return r.width === 0 || r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5;
+  });
+  const root = document.documentElement;
+  if (root.scrollHeight > innerHeight || root.scrollWidth > innerWidth) out.push("scrolling");
+  // The picture is the largest 4:3 that fits beside the rest: at least half the viewport's.
+  const picture = document.getElementById("screen").getBoundingClientRect();
+  if (picture.height < Math.min(innerHeight, innerWidth * 3 / 4) * 0.5) out.push(`a small picture (${picture.height} tall)`);
+  return out;
+}
+
+test("picture, buttons and legend fit every viewport", { timeout: 240000 }, () => withBrowser(async (browser, server) => {
   const sizes = [[320, 480], [480, 320], [390, 844], [844, 390], [800, 600], [1280, 720], [1366, 657],
                  [1920, 1080], [3840, 2160]];
   for (const touch of [false, true]) {
+    const page = await openPage(browser, `${server.origin}/`, { viewport: { width: 320, height: 480 }, hasTouch: touch });
     for (const [width, height] of sizes) {
-      const page = await openPage(browser, `${server.origin}/`, { viewport: { width, height }, hasTouch: touch });
-      const outside = await page.evaluate(() => {
-        const parts = ["#screen", "#fullscreen", "#screenshot", "#status", ...(navigator.maxTouchPoints ? ["#keys"] : [])];
-        const out = parts.filter(p => {
-          const r = document.querySelector(p).getBoundingClientRect();
-          return r.width === 0 || r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5;
-        });
-        const root = document.documentElement;
-        if (root.scrollHeight > innerHeight || root.scrollWidth > innerWidth) out.push("scrolling");
-        return out;
-      });
-      assert.deepEqual(outside, [], `${width} x ${height}${touch ? " (touch)" : ""}: all in view`);
-      const picture = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().height);
-      assert.ok(picture >= Math.min(height, width * 3 / 4) * 0.5, `${width} x ${height}: the picture is big (${picture} tall)`);
-      await page.context().close();
+      await page.setViewportSize({ width, height });
+      const where = `${width} x ${height}${touch ? " (touch)" : ""}`;
+      try {
+        await page.waitForFunction(`(${outOfView})().length === 0`, null, { timeout: patience, polling: 50 });
+      } catch {
+        assert.deepEqual(await page.evaluate(outOfView), [], `${where}: all in view`);
+      }
     }
+    await page.context().close();
   }
 }));

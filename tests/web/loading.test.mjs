@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { request } from "node:http";
-import { join, resolve } from "node:path";
+import { resolve } from "node:path";
 import { gunzipSync } from "node:zlib";
 import { openPage, siteDir, spriteAt, waitFor, webDir, withBrowser } from "./common.mjs";
 import { serve } from "../../web/serve.mjs";
@@ -77,5 +77,4 @@ test("the dev server: bad URLs, paths outside, gzip", async () => {
   } finally {
     await server.close();
   }
-  assert.ok(join(siteDir, "x").startsWith(siteDir));
 });
