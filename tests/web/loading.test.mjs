@@ -42,7 +42,10 @@ test("each failure to load says what went wrong", { timeout: 120000 }, () => wit
   await noWasm.addInitScript(() => { delete window.WebAssembly; });
   await noWasm.goto(`${server.origin}/`);
   assert.match(await messageOf(noWasm), /no WebAssembly/);
-  assert.match(await noWasm.content(), /<noscript>.*turn JavaScript on/s, "a message without JavaScript");
+
+  const noScript = await (await browser.newContext({ javaScriptEnabled: false })).newPage();
+  await noScript.goto(`${server.origin}/`);
+  assert.match(await noScript.innerText("body"), /turn JavaScript on for this page/, "a message without JavaScript");
 }));
 
 // One raw request: { status, headers, body }.
