@@ -1,48 +1,88 @@
-// The web page's figures in headless chromium, served from 127.0.0.1: bytes transferred, page
-// load to first picture, the pace (mean pass period over 30 s), and the renderer's main-thread
-// time while nothing changes.
-//   node bench/web_figures.mjs [build/web]      (playwright-core from tests/web)
+// The web page's figures in headless chromium, the page's site/ served from 127.0.0.1 by the
+// dev server (gzip): every byte the browser fetched, as sent and as unpacked; load to first
+// picture over a few fresh loads; the pace (mean pass period and passes of 6 frames or more)
+// over a window with no key pressed; the renderer's main-thread time while idle; and the page's
+// JavaScript heap before and after the window.
+//   node bench/web_figures.mjs [--short] [build/web]    (playwright-core from tests/web)
+// --short: a 10 s pace window and 5 s of idle, for the test run; by hand the window is 60 s.
 import { createRequire } from "node:module";
-import { resolve } from "node:path";
+import { join, resolve } from "node:path";
 import { serve } from "../web/serve.mjs";
 
 const require = createRequire(new URL("../tests/web/package.json", import.meta.url));
 const { chromium } = require("playwright-core");
-const webDir = resolve(process.argv[2] ?? new URL("../build/web", import.meta.url).pathname);
+const args = process.argv.slice(2);
+const short = args.includes("--short");
+const webDir = resolve(args.find(a => !a.startsWith("--")) ?? new URL("../build/web", import.meta.url).pathname);
+const paceSeconds = short ? 10 : 60, idleSeconds = short ? 5 : 10, loads = 5;
 const pass_us = 5 * 449 * 800 / 25.175;  // five frames of 449 lines of 800 dots at 25.175 MHz
 
-const server = await serve(webDir);
+// Loads the page once in a fresh context; the bytes of every response, counted by the
+// browser's network events, whatever the page does with them.
+async function load(browser, origin) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const bytes = { sent: 0, unpacked: 0, files: 0 };
+  cdp.on("Network.dataReceived", e => { bytes.unpacked += e.dataLength; });
+  cdp.on("Network.loadingFinished", e => { bytes.sent += e.encodedDataLength; bytes.files++; });
+  await cdp.send("Network.enable");
+  await cdp.send("Performance.enable");
+  await page.goto(`${origin}/`);
+  await page.waitForFunction(() => demo.presented !== null, null, { timeout: 30000 });
+  await page.waitForLoadState("networkidle");
+  return { context, page, cdp, bytes, firstPicture: await page.evaluate(() => demo.presented) };
+}
+
+const metric = async (cdp, name) =>
+  (await cdp.send("Performance.getMetrics")).metrics.find(m => m.name === name).value;
+// The heap in use once garbage is collected: what the page keeps.
+const heapKept = async cdp => {
+  await cdp.send("HeapProfiler.collectGarbage");
+  return metric(cdp, "JSHeapUsedSize");
+};
+
+const server = await serve(join(webDir, "site"));
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? "/usr/lib/chromium/chromium", args: ["--no-sandbox"] });
 try {
-  const page = await browser.newPage();
-  let bytes = 0;
-  page.on("response", async r => { try { bytes += (await r.body()).length; } catch {} });
-  await page.goto(`${server.origin}/index.html`);
-  await page.waitForFunction(() => demo.presented !== null);
-  const firstPicture = await page.evaluate(() => demo.presented);
+  const firsts = [];
+  for (let i = 0; i < loads - 1; i++) {
+    const { context, firstPicture } = await load(browser, server.origin);
+    firsts.push(firstPicture);
+    await context.close();
+  }
+  const { page, cdp, bytes, firstPicture } = await load(browser, server.origin);
+  firsts.push(firstPicture);
+  firsts.sort((a, b) => a - b);
 
-  // Pace: the frames shown over 30 s, one a pass.
-  await page.waitForTimeout(30000);
-  const shows = await page.evaluate(() => demo.shows);
-  const steady = shows.slice(1);
-  const mean_us = (steady.at(-1) - steady[0]) / (steady.length - 1) * 1000;
+  // Pace: the passes shown over the window, from the page's own count.
+  await page.waitForTimeout(1000);
+  const heapBefore = await heapKept(cdp);
+  const before = await page.evaluate(() => ({ ...demo.pace }));
+  await page.waitForTimeout(paceSeconds * 1000);
+  const after = await page.evaluate(() => ({ ...demo.pace }));
+  const passes = after.count - before.count;
+  const mean_us = (after.last - before.last) / passes * 1000;
 
-  // Idle: the renderer's main-thread busy time over 10 s with no key pressed.
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Performance.enable");
-  const busy = async () => (await cdp.send("Performance.getMetrics")).metrics
-    .find(m => m.name === "TaskDuration").value;
-  const before = await busy();
-  await page.waitForTimeout(10000);
-  const idle = (await busy() - before) / 10 * 100;
+  // Idle: the renderer's main-thread busy time with no key pressed.
+  const busyBefore = await metric(cdp, "TaskDuration");
+  await page.waitForTimeout(idleSeconds * 1000);
+  const idle = (await metric(cdp, "TaskDuration") - busyBefore) / idleSeconds * 100;
+  const heapAfter = await heapKept(cdp);
 
-  console.log(`page bytes transferred:  ${bytes} (goal: under 100 KB, all files)`);
-  console.log(`load to first picture:   ${firstPicture.toFixed(0)} ms (goal: under 150 ms)`);
-  console.log(`mean pass period:        ${mean_us.toFixed(0)} us over ${steady.length - 1} passes; ` +
+  const kb = n => `${n} bytes (${(n / 1024).toFixed(1)} KB)`;
+  console.log(`page weight, unpacked:   ${kb(bytes.unpacked)} in ${bytes.files} files (goal: at most 64 KB)`);
+  console.log(`page weight, as sent:    ${kb(bytes.sent)} gzipped, headers included (goal: at most 32 KB)`);
+  console.log(`load to first picture:   ${firsts[Math.floor(loads / 2)].toFixed(0)} ms median, ` +
+              `${firsts.at(-1).toFixed(0)} ms worst of ${loads} (goal: at most 100 ms)`);
+  console.log(`mean pass period:        ${mean_us.toFixed(0)} us over ${passes} passes (${paceSeconds} s); ` +
               `${((mean_us / pass_us - 1) * 100).toFixed(3)} % off ${pass_us.toFixed(0)} us ` +
               `(goal: within 0.1 %)`);
-  console.log(`renderer busy when idle: ${idle.toFixed(2)} % of a core (goal: near zero)`);
+  console.log(`passes of 6 frames:      ${after.long - before.long} (goal: none)`);
+  console.log(`renderer busy when idle: ${idle.toFixed(2)} % of a core over ${idleSeconds} s (goal: at most 0.3 %)`);
+  console.log(`JavaScript heap kept:    ${(heapBefore / 1e6).toFixed(2)} MB before the window, ` +
+              `${(heapAfter / 1e6).toFixed(2)} MB after (goal: no growth)`);
 } finally {
   await browser.close();
   await server.close();

@@ -51,4 +51,4 @@ add_custom_target(run-dos
     COMMAND dosbox -conf ${CMAKE_BINARY_DIR}/dosbox-run.conf ${DOS_BUILD_DIR}/DEMO.COM
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} USES_TERMINAL)
 add_custom_target(run-web
-    COMMAND node ${PROJECT_SOURCE_DIR}/web/serve.mjs ${WEB_BUILD_DIR} 8013 USES_TERMINAL)
+    COMMAND node ${PROJECT_SOURCE_DIR}/web/serve.mjs ${WEB_BUILD_DIR}/site 8013 USES_TERMINAL)

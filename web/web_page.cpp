@@ -1,23 +1,29 @@
-// The web front-end: the program on the virtual PC in a page, compiled to WebAssembly. Time is
-// the page's clock; the program's waits yield to the browser (emscripten_sleep, with Asyncify),
-// so it keeps its real pace. Keys come from the page's keyboard events, mapped to the same key
-// words as the desktop's, and repeat through the virtual keyboard's typematic. The picture is
-// handed to the page (Module.present) only when it changed. Built once a program, with
-// PROGRAM_NAME and PROGRAM_ENTRY set.
+// The web front-end: the program on the virtual PC in a page, compiled to WebAssembly. The
+// program's waits yield to the browser (emscripten_sleep, with Asyncify). Machine time follows
+// the page's clock on a fixed schedule: a wait ends at its machine time however late the
+// browser's timer woke, and the next wait is that much shorter, so a late timer never makes the
+// program miss a retrace and the pace stays the real one. Keys come from the page (page_key,
+// called by its handlers on the picture) and repeat through the virtual keyboard's typematic.
+// The picture goes to the page (Module.present) only when it changed. Built once a program,
+// with PROGRAM_NAME and PROGRAM_ENTRY set.
 #include <emscripten.h>
-#include <emscripten/html5.h>
-#include <string.h>
+#include <stdint.h>
 
-#include <deque>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "machine/virtual/diagnostics.h"
-#include "machine/virtual/key_words.h"
 #include "machine/virtual/picture.h"
 #include "machine/virtual/program_entry.h"
 #include "machine/virtual/real_time.h"
 #include "machine/virtual/virtual_pc.h"
+#include "web/page_keys.h"
+
+// What the page is handed.
+EM_JS(void, hand_picture, (const uint8_t* pixels, int width, int height, const uint8_t* colors),
+      { Module.present(HEAPU8, pixels, width, height, colors); });
+EM_JS(void, tell_shown, (), { Module.shown(); });
+EM_JS(void, tell_ended, (int code), { Module.ended(code); });
 
 namespace {
 
@@ -25,175 +31,174 @@ struct key_event {
     bool down;
     int key;  // which physical key: a hash of KeyboardEvent.code
     std::optional<uint16_t> word;
+    ticks at;
 };
 
-std::deque<key_event> pending_keys;  // from the page's handlers, taken in the program's waits
+// The page's key events on their way to the program's next wait: a fixed ring, so typing
+// allocates nothing; events beyond it are dropped, as a keyboard controller drops them.
+key_event pending[64];
+unsigned pending_first = 0, pending_count = 0;
 
-// KeyboardEvent.key of the keys that are not a character, as the desktop names them.
-const char* named_key(const std::string& key) {
-    static const struct {
-        const char* page;
-        const char* name;
-    } names[] = {
-        {" ", "space"},
-        {"Enter", "enter"},
-        {"Escape", "esc"},
-        {"Tab", "tab"},
-        {"Backspace", "backspace"},
-        {"ArrowUp", "up"},
-        {"ArrowDown", "down"},
-        {"ArrowLeft", "left"},
-        {"ArrowRight", "right"},
-        {"Home", "home"},
-        {"End", "end"},
-        {"PageUp", "pgup"},
-        {"PageDown", "pgdn"},
-        {"Insert", "ins"},
-        {"Delete", "del"},
-        {"F1", "f1"},
-        {"F2", "f2"},
-        {"F3", "f3"},
-        {"F4", "f4"},
-        {"F5", "f5"},
-        {"F6", "f6"},
-        {"F7", "f7"},
-        {"F8", "f8"},
-        {"F9", "f9"},
-        {"F10", "f10"},
-        {"F11", "f11"},
-        {"F12", "f12"},
-    };
-    for (const auto& n : names) {
-        if (key == n.page) return n.name;
-    }
-    return nullptr;
+void push_key(const key_event& e) {
+    if (pending_count == sizeof pending / sizeof pending[0]) return;
+    pending[(pending_first + pending_count++) % (sizeof pending / sizeof pending[0])] = e;
 }
 
-// The key word the BIOS would store for a page key press: the same table as the desktop's.
-// KeyboardEvent.key already holds Shift and Caps Lock (it is "D" for Shift+d).
-std::optional<uint16_t> key_word_for(const EmscriptenKeyboardEvent& e, bool& known) {
-    const std::string key = e.key, code = e.code;
-    const modifier held = e.altKey ? modifier::alt : e.ctrlKey ? modifier::ctrl : modifier::none;
-    // The keypad, by its place (KeyboardEvent.code); NumLock is on when a digit key gives a digit.
-    static const struct {
-        const char* code;
-        const char* name;
-    } keypad[] = {
-        {"Numpad0", "kp0"},         {"Numpad1", "kp1"},        {"Numpad2", "kp2"},
-        {"Numpad3", "kp3"},         {"Numpad4", "kp4"},        {"Numpad5", "kp5"},
-        {"Numpad6", "kp6"},         {"Numpad7", "kp7"},        {"Numpad8", "kp8"},
-        {"Numpad9", "kp9"},         {"NumpadDecimal", "kp."},  {"NumpadDivide", "kp/"},
-        {"NumpadMultiply", "kp*"},  {"NumpadSubtract", "kp-"}, {"NumpadAdd", "kp+"},
-        {"NumpadEnter", "kpenter"},
-    };
-    for (const auto& k : keypad) {
-        if (code != k.code) continue;
-        known = true;
-        const bool numlock = key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || key[0] == '.');
-        return look_up_key(k.name, held, numlock).word;
-    }
-    if (const char* name = named_key(key)) {
-        known = true;
-        return look_up_key(name, e.shiftKey && held == modifier::none ? modifier::shift : held)
-            .word;
-    }
-    if (key.size() != 1 || key[0] < 0x21 || key[0] > 0x7E) return {};
-    const key_lookup found = look_up_key(key, held);
-    known = found.known;
-    return found.word;
+// The keys the page holds down, so that all of them can be let go at once.
+int held[16];
+unsigned held_count = 0;
+
+int key_id(std::string_view code) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : code) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return static_cast<int>(h & 0x7FFFFFFF);
 }
 
-EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
-    bool known = false;
-    const std::optional<uint16_t> word = key_word_for(*e, known);
-    const int key = static_cast<int>(std::hash<std::string>{}(e->code) & 0x7FFFFFFF);
-    if (type == EMSCRIPTEN_EVENT_KEYUP) {
-        pending_keys.push_back({false, key, {}});
-        return known;
-    }
-    // The virtual keyboard makes its own repeats; the browser's are not used.
-    if (!e->repeat) pending_keys.push_back({true, key, word});
-    // Keys the program may get are the page's; function keys without a word (F5, F11, F12)
-    // and browser shortcuts stay the browser's.
-    return word.has_value();
-}
-
-using page_clock = double;  // milliseconds, from performance.now()
+// A timer later than this (a hidden page's timers run once a second) pauses the machine
+// instead: it does not race through the time it missed.
+constexpr ticks longest_late = 100 * ticks_per_ms;
 
 class page : public front_end {
   public:
-    page() : started_(emscripten_get_now()) {}
+    page() : epoch_(emscripten_get_now()) {}
 
-    ticks now() const override {
-        return static_cast<ticks>((emscripten_get_now() - started_) * ticks_per_ms);
+    ticks now() const override { return machine_; }
+
+    // Machine time of the page's clock now, never beyond the wait in progress.
+    ticks machine_time_now() const {
+        const ticks real = real_now();
+        return real < machine_ ? machine_ : real > due_ ? due_ : real;
     }
 
     void run_until(ticks t) override {
         for (;;) {
             take_events();
-            if (t - now() <= 0) return;
-            const ticks wake = time_to_sleep(*keys_, now(), t);
-            // Whole milliseconds, at least one: the browser runs its own work meanwhile.
-            emscripten_sleep(static_cast<unsigned>(wake > 0 ? wake / ticks_per_ms : 0) + 1);
+            if (t <= machine_) return;
+            const ticks step = time_to_sleep(*keys_, machine_, t);
+            due_ = machine_ + (step > 0 ? step : 0);
+            sleep_until(due_);
+            machine_ = due_;
         }
     }
 
     void run_until_key() override {
-        while (keys_->empty()) run_until(now() + 50 * ticks_per_ms);
+        while (keys_->empty()) run_until(machine_ + 50 * ticks_per_ms);
     }
 
-    void frame_shown() override {
-        EM_ASM({
-            if (Module.shown) Module.shown();
-        });
+    void frame_shown() override { tell_shown(); }
+
+    // The display as the program left it: the text screen, cursor and all.
+    void program_ended() override {
+        shown_.invalidate();
+        present_if_changed();
     }
 
   private:
+    ticks real_now() const {
+        return static_cast<ticks>((emscripten_get_now() - epoch_) * ticks_per_ms) - paused_;
+    }
+
+    // Sleeps until machine time due comes on the page's clock. A wait that ends shortly before
+    // a retrace sleeps on to the retrace's start, where the program, which polls for it next,
+    // shows its frame: one wake-up a pass instead of two. Machine time is unaffected.
+    void sleep_until(ticks due) {
+        constexpr ticks retrace_start = retrace_first_line * ticks_per_line;
+        const ticks retrace =
+            (due - retrace_start + ticks_per_frame - 1) / ticks_per_frame * ticks_per_frame +
+            retrace_start;
+        const ticks wake = retrace - due < 8 * ticks_per_ms ? retrace : due;
+        const ticks left = wake - real_now();
+        if (left > 0) {
+            // Whole milliseconds, rounded up; the next wait absorbs what the timer is late.
+            emscripten_sleep(static_cast<unsigned>((left + ticks_per_ms - 1) / ticks_per_ms));
+        }
+        const ticks late = real_now() - wake;
+        if (late > longest_late) paused_ += late;
+    }
+
     void take_events() {
-        while (!pending_keys.empty()) {
-            const key_event e = pending_keys.front();
-            pending_keys.pop_front();
+        for (; pending_count; --pending_count) {
+            const key_event& e = pending[pending_first];
+            pending_first = (pending_first + 1) % (sizeof pending / sizeof pending[0]);
             if (e.down) {
-                keys_->key_down(e.key, e.word, now());
+                keys_->key_down(e.key, e.word, e.at > machine_ ? machine_ : e.at);
             } else {
                 keys_->key_up(e.key);
             }
         }
-        keys_->deliver_repeats(now());
+        keys_->deliver_repeats(machine_);
         present_if_changed();
     }
 
     // Hands the picture to the page only when it changed (in text mode the cursor's blink
     // changes it too), so an idle page costs next to nothing.
     void present_if_changed() {
-        if (!shown_.changed(*display_, now())) return;
-        const indexed_image image = capture(*display_, now());
-        uint8_t colors[256 * 3];
+        if (!shown_.changed(*display_, machine_)) return;
+        const indexed_image image = capture(*display_, machine_);
         for (int i = 0; i < 256; ++i) {
-            colors[i * 3] = image.colors[i].r;
-            colors[i * 3 + 1] = image.colors[i].g;
-            colors[i * 3 + 2] = image.colors[i].b;
+            colors_[i * 3] = image.colors[i].r;
+            colors_[i * 3 + 1] = image.colors[i].g;
+            colors_[i * 3 + 2] = image.colors[i].b;
         }
-        EM_ASM(
-            {
-                Module.present(HEAPU8.subarray($0, $0 + $1 * $2), $1, $2,
-                               HEAPU8.subarray($3, $3 + 768));
-            },
-            image.pixels.data(), image.width, image.height, colors);
+        hand_picture(image.pixels.data(), image.width, image.height, colors_);
     }
 
-    page_clock started_;
+    double epoch_;       // performance.now() at power-on, ms
+    ticks paused_ = 0;   // real time the machine did not run (the page was hidden)
+    ticks machine_ = 0;  // machine time: where the last wait ended
+    ticks due_ = 0;      // where the wait in progress ends
     display_watch shown_;
+    uint8_t colors_[256 * 3] = {};
 };
+
+page* running = nullptr;  // the machine's front-end while the program runs
+
+// Where the page writes a key event's KeyboardEvent.key and .code, each ending in a zero byte.
+char key_text[64];
 
 }  // namespace
 
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* page_key_text() { return key_text; }
+
+// A key event on the picture, its key and code in key_text; modifiers: 1 Shift, 2 Ctrl, 4 Alt,
+// 8 Meta. Returns whether the page takes it (cancels the browser's default). After the program
+// ended nothing is taken.
+EMSCRIPTEN_KEEPALIVE int page_key(int down, int modifiers, int repeat) {
+    if (!running) return 0;
+    const std::string_view key(key_text);
+    const std::string_view code(key_text + key.size() + 1);
+    const page_key_action action =
+        decide_page_key({key, code, (modifiers & 1) != 0, (modifiers & 2) != 0,
+                         (modifiers & 4) != 0, (modifiers & 8) != 0});
+    if (!action.press) return 0;
+    const int id = key_id(code);
+    if (!down) {
+        for (unsigned i = 0; i < held_count; ++i) {
+            if (held[i] == id) held[i] = held[--held_count];
+        }
+        push_key({false, id, {}, 0});
+    } else if (!repeat) {  // the virtual keyboard makes its own repeats
+        if (held_count < sizeof held / sizeof held[0]) held[held_count++] = id;
+        push_key({true, id, action.word, running->machine_time_now()});
+    }
+    return action.take;
+}
+
+// Every held key goes up: the page lost the focus or was hidden.
+EMSCRIPTEN_KEEPALIVE void page_release_keys() {
+    for (; held_count; --held_count) push_key({false, held[held_count - 1], {}, 0});
+}
+
+}  // extern "C"
+
 int main() {
     program_name = PROGRAM_NAME;
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, on_key);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, on_key);
     page front;
+    running = &front;
     const int status = virtual_pc(front, nullptr, PROGRAM_ENTRY).run();
-    EM_ASM({ Module.ended($0); }, status);
+    running = nullptr;
+    tell_ended(status);
     return status;
 }

@@ -1,98 +1,79 @@
-// The web page in a real browser (Debian's chromium through playwright-core), served from
-// 127.0.0.1: the same keys give the same frames as the desktop build's headless shots, palette
-// index by palette index; "b" ends the program with return code 0; the screenshot is the frame
-// as an indexed PNG; and no request leaves 127.0.0.1.
-//   WEB_DIR=build/web DEMO=build/demo node --test web_e2e.test.mjs
+// The page runs the demo as the desktop build does: the same keys give the same frames,
+// palette index by palette index; the screenshot is the frame as a small indexed PNG; "b"
+// leaves the text screen the program left, then the return code and a Restart button that
+// runs it again; no request leaves 127.0.0.1 and nothing is fetched twice or missing.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
+import { rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium } from "playwright-core";
-import { serve } from "../../web/serve.mjs";
+import { desktopShots, keys, openPage, waitFor, waitForFrame, withBrowser } from "./common.mjs";
 import { readIndexedPng } from "./png.mjs";
 
-const webDir = process.env.WEB_DIR, demo = process.env.DEMO;
-const browserPath = process.env.CHROMIUM ?? "/usr/lib/chromium/chromium";
-// The keys every emulator test types, one a line.
-const keys = readFileSync(new URL("../replay_keys.txt", import.meta.url), "utf8")
-  .split("\n")
-  .filter((line) => line && !line.startsWith("#"));
-
-// A work folder in the temporary folder, removed when the test ends however it ends, unless
-// KEEP_WORK is set.
-const work = mkdtempSync(join(tmpdir(), "web-e2e-"));
-process.on("exit", () => {
-  if (process.env.KEEP_WORK) console.error(`web e2e: kept ${work}`);
-  else rmSync(work, { recursive: true, force: true });
-});
-
-// Expected frames from the desktop build: each key 200 ms apart, each frame shot 150 ms after.
+// Each key 200 ms apart, each frame shot 150 ms after; the text screen 300 ms after "b".
 function expectedFrames() {
   const lines = ["50 shot 0.png"];
   keys.forEach((k, i) => lines.push(`${200 * i + 100} key ${k}`, `${200 * i + 250} shot ${i + 1}.png`));
-  writeFileSync(join(work, "script.txt"), lines.join("\n") + "\n");
-  try {
-    execFileSync(demo, ["--headless", "--script", "script.txt"], { cwd: work, stdio: "ignore" });
-  } catch (e) {
-    if (e.status !== 124) throw e;
-  }
-  const frames = keys.map((_, i) => readIndexedPng(join(work, `${i + 1}.png`)));
-  frames.unshift(readIndexedPng(join(work, "0.png")));
-  return frames;
+  const end = 200 * keys.length + 100;
+  lines.push(`${end} key b`, `${end + 300} shot text.png`);
+  return desktopShots(lines);
 }
 
-test("the page runs the demo as the desktop build does", { timeout: 120000 }, async () => {
+// Pixels of two text screens that differ, as the 8 x 16 cells they fall in.
+function cellsDiffering(a, b) {
+  const cells = new Set();
+  a.forEach((v, i) => { if (v !== b[i]) cells.add(`${Math.floor((i % 640) / 8)},${Math.floor(i / 640 / 16)}`); });
+  return [...cells];
+}
+
+test("the page runs the demo as the desktop build does", { timeout: 180000 }, () => withBrowser(async (browser, server) => {
   const want = expectedFrames();
-  const server = await serve(webDir);
-  const browser = await chromium.launch({ executablePath: browserPath, args: ["--no-sandbox"] });
-  try {
-    const page = await browser.newPage();
-    const requests = [];
-    page.on("request", r => requests.push(r.url()));
-    const errors = [];
-    page.on("pageerror", e => errors.push(String(e)));
-    await page.goto(`${server.origin}/index.html`);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const requests = [], missing = [];
+  page.on("request", r => requests.push(r.url()));
+  page.on("response", r => { if (r.status() >= 400) missing.push(`${r.status()} ${r.url()}`); });
+  const errors = [];
+  page.on("pageerror", e => errors.push(String(e)));
+  await page.goto(`${server.origin}/`);
 
-    // Waits until the page shows frame n; says how it differs if it never does.
-    const shows = async n => {
-      const expected = Array.from(want[n].indices);
-      try {
-        await page.waitForFunction(
-          w => demo.indices && demo.indices.length === w.length && demo.indices.every((v, i) => v === w[i]),
-          expected, { timeout: 10000, polling: 20 });
-      } catch {
-        const got = await page.evaluate(() => demo.indices && Array.from(demo.indices));
-        const at = got ? got.findIndex((v, i) => v !== expected[i]) : -1;
-        assert.fail(`frame ${n} never shown; first difference at pixel ${at} (${got && got[at]} for ${expected[at]})`);
-      }
-    };
-    await shows(0);
-    await page.focus("#screen");
-    for (const [i, key] of keys.entries()) {
-      await page.keyboard.press(key === "D" ? "Shift+KeyD" : key);
-      await shows(i + 1);
-    }
-    const palette = await page.evaluate(() => Array.from(demo.palette));
-    assert.deepEqual(palette, Array.from(want.at(-1).palette), "the default palette");
-
-    // The screenshot: the frame as an 8-bit indexed PNG, decoded here.
-    const png = Buffer.from(await page.evaluate(() => Array.from(demo.png())));
-    const shotPath = join(work, "shot.png");
-    writeFileSync(shotPath, png);
-    const shot = readIndexedPng(shotPath);
-    assert.deepEqual(Array.from(shot.indices), Array.from(want.at(-1).indices));
-
-    await page.keyboard.press("b");
-    await page.waitForFunction(() => demo.exitCode !== null, null, { timeout: 10000 });
-    assert.equal(await page.evaluate(() => demo.exitCode), 0);
-    assert.match(await page.textContent("#status"), /ended with return code 0/);
-    assert.deepEqual(errors, []);
-    const outside = requests.filter(url => !url.startsWith(server.origin + "/"));
-    assert.deepEqual(outside, [], "every request stays on 127.0.0.1");
-  } finally {
-    await browser.close();
-    await server.close();
+  await waitForFrame(page, want[0], "frame 0");
+  await page.focus("#screen");
+  for (const [i, key] of keys.entries()) {
+    await page.keyboard.press(key === "D" ? "Shift+KeyD" : key);
+    await waitForFrame(page, want[i + 1], `frame ${i + 1}`);
   }
-});
+  const palette = await page.evaluate(() => Array.from(demo.palette));
+  assert.deepEqual(palette, Array.from(want[keys.length].palette), "the default palette");
+
+  // The screenshot: the frame as an 8-bit indexed PNG, deflated, decoded here.
+  const png = Buffer.from(await page.evaluate(async () => Array.from(await demo.png())));
+  assert.ok(png.length < 4096, `the screenshot is compressed (${png.length} bytes)`);
+  const shotPath = join(tmpdir(), `web-shot-${process.pid}.png`);
+  writeFileSync(shotPath, png);
+  try {
+    assert.deepEqual(Array.from(readIndexedPng(shotPath).indices), Array.from(want[keys.length].indices));
+  } finally {
+    rmSync(shotPath, { force: true });
+  }
+
+  // "b": the text screen the program left (the cursor may blink apart), the return code and
+  // Restart, which runs the program again from its start.
+  await page.keyboard.press("b");
+  await waitFor(page, () => demo.exitCode !== null, null, "the end of the program");
+  assert.equal(await page.evaluate(() => demo.exitCode), 0);
+  assert.deepEqual(await page.evaluate(() => [demo.width, demo.height]), [640, 400], "the text screen");
+  const text = await page.evaluate(() => Array.from(demo.indices));
+  const differing = cellsDiffering(text, Array.from(want.text.indices));
+  assert.ok(differing.length <= 1, `the text screen differs only at the cursor: ${differing}`);
+  assert.equal(await page.textContent("#status"), "The program ended with return code 0.");
+  assert.ok(await page.isVisible("#restart"), "a Restart button");
+  await page.click("#restart");
+  await waitForFrame(page, want[0], "frame 0 after Restart");
+  assert.equal(await page.evaluate(() => demo.exitCode), null);
+
+  assert.deepEqual(errors, []);
+  assert.deepEqual(missing, [], "nothing the page asks for is missing (a favicon too)");
+  const outside = requests.filter(url => !url.startsWith(server.origin + "/"));
+  assert.deepEqual(outside, [], "every request stays on 127.0.0.1");
+}));

@@ -1,0 +1,66 @@
+// Makes the page's files from the program's build: SITE/index.html, SITE/NAME.js and
+// SITE/NAME.wasm, the page alone in its folder, ready to copy to any static host; and
+// ONE_FILE, the same page as one file (script and module inline) that works opened from disk.
+// The scripts are minified with terser (Debian's node-terser). Each file is written under a
+// temporary name and renamed when whole.
+//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE
+import { createRequire } from "node:module";
+import { mkdirSync, readFileSync, renameSync, writeFileSync, rmSync } from "node:fs";
+import { join } from "node:path";
+
+const require = createRequire(import.meta.url);
+const { minify } = require(process.env.TERSER ?? "/usr/share/nodejs/terser");
+
+const [name, template, script, module, site, oneFile] = process.argv.slice(2);
+if (!oneFile) {
+  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE");
+  process.exit(2);
+}
+
+function writeWhole(path, data) {
+  const temporary = `${path}.${process.pid}.tmp`;
+  try {
+    writeFileSync(temporary, data);
+    renameSync(temporary, path);
+  } catch (e) {
+    rmSync(temporary, { force: true });
+    throw e;
+  }
+}
+
+const squeeze = async code => {
+  const made = await minify(code, { toplevel: true, mangle: { reserved: ["Module"] },
+                                    compress: { passes: 2 }, format: { comments: false } });
+  return made.code;
+};
+
+try {
+  const wasm = readFileSync(module);
+  // Each script in a function of its own, so that their minified names never meet; the glue
+  // gets the page's Module as its own.
+  const glue = await squeeze(`(function(Module){${readFileSync(script, "utf8")}})(self.Module)`);
+  let page = readFileSync(template, "utf8").replaceAll("@NAME@", name)
+    .replaceAll("@WASM_BYTES@", String(wasm.length));
+  // The page's own script and style, minified; the markup without the space between tags.
+  const inline = /<script>([\s\S]*?)<\/script>/;
+  const pageScript = await squeeze(`(()=>{${page.match(inline)[1]}})()`);
+  page = page.replace(inline, () => `<script>${pageScript}</script>`)
+    .replace(/<style>([\s\S]*?)<\/style>/, (_, css) =>
+      `<style>${css.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s+/g, " ")
+        .replace(/ ?([{};,>]) ?/g, "$1").trim()}</style>`)
+    .replace(/>\s+</g, "><").replace(/\n\s*/g, " ");
+
+  mkdirSync(site, { recursive: true });
+  writeWhole(join(site, `${name}.wasm`), wasm);
+  writeWhole(join(site, `${name}.js`), glue);
+  writeWhole(join(site, "index.html"), page);
+  // One file: the module as base64 before the page's script, the glue after it. "</" cannot
+  // end a script early in either.
+  const glueInline = glue.replaceAll("</", "<\\/");
+  writeWhole(oneFile, page.replace(/<link rel="preload"[^>]*>/g, "").replace("<script>",
+    () => `<script>self.demoWasm="${wasm.toString("base64")}"</script><script>`)
+    .replace("</body>", () => `<script>${glueInline}</script></body>`));
+} catch (e) {
+  console.error(`make_site: ${e.message}`);
+  process.exit(1);
+}
