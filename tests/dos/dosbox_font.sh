@@ -44,44 +44,14 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --class dosbox | head -1) |
     fail "no DOSBox window"
 timeout 30 xdotool windowfocus --sync "$wid" || fail "the DOSBox window took no focus"
 
-# Takes DOSBox captures until one shows the expected screen (in the rectangle X Y W H, when
-# given): a capture still being written is read again, one that differs is taken anew, since
-# the screen may not be up yet. The new capture is the file not seen before.
-: >"$work/seen"
-shot=""
-capture() {
-    local count
-    count=$(wc -l <"$work/seen")
-    for _ in $(seq 10); do # a busy DOSBox may miss the key: ask again after a while
-        xdotool key ctrl+F5
-        for _ in $(seq 100); do
-            [ "$(ls "$work/capture" | wc -l)" -gt "$count" ] && break 2
-            sleep 0.02
-        done
-    done
-    [ "$(ls "$work/capture" | wc -l)" -gt "$count" ] || fail "DOSBox took no capture"
-    shot="$work/capture/$(ls "$work/capture" | grep -v -x -F -f "$work/seen" | head -n 1)"
-    ls "$work/capture" >"$work/seen"
-}
-wait_for_screen() {
-    local want=$1 deadline=$((SECONDS + 20)) diff="" status
-    shift
-    while [ $SECONDS -lt $deadline ]; do
-        capture
-        for _ in $(seq 50); do
-            diff=$("$frame_diff" "$shot" "$want" "$@" 2>&1) && return 0 || status=$?
-            [ "$status" -eq 2 ] || break # 2: not a whole PNG yet
-            sleep 0.02
-        done
-    done
-    fail "DOSBox never showed $(basename "$want"): $diff"
-}
+# Captures, and waits until one shows the expected screen.
+source "$(dirname "$0")/dosbox_capture.sh"
 
 # The text screen's 9 lines of codes and TABs; the cursor, which blinks, is on the line below.
-wait_for_screen "$work/want/text.png" 0 0 640 144
+wait_for_frame "$work/want/text.png" 0 0 640 144
 echo "dosbox font: every code in the 8 x 16 font on the text screen, and the TAB stops, match"
 xdotool key g
-wait_for_screen "$work/want/graphics.png"
+wait_for_frame "$work/want/graphics.png"
 echo "dosbox font: every code in the 8 x 8 font in mode 13h matches"
 xdotool key q
 wait_until test -f "$work/c/GLYPHS0.TXT" || fail "GLYPHS.COM did not end with return code 0"

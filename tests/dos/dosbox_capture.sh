@@ -1,0 +1,38 @@
+# Sourced by the DOSBox tests, after tests/harness.sh, once DOSBox runs with its captures going
+# to $work/capture and its window focused: taking captures and waiting for an expected frame
+# (compared by $frame_diff).
+
+# Takes DOSBox captures (Ctrl+F5: the raw frame as an indexed PNG) until one shows the expected
+# frame (in the rectangle X Y W H, when given). A capture that is still being written is read
+# again; one that differs is taken anew, since the frame may not be up yet.
+# DOSBox names a capture after the running program; the new one is the file not seen before.
+captured=0 shot=""
+: >"$work/seen"
+capture() {
+    # A busy DOSBox may miss the key: ask again after a while.
+    for _ in $(seq 10); do
+        xdotool key ctrl+F5
+        for _ in $(seq 100); do
+            [ "$(ls "$work/capture" | wc -l)" -gt "$captured" ] && break 2
+            sleep 0.02
+        done
+    done
+    [ "$(ls "$work/capture" | wc -l)" -gt "$captured" ] || fail "DOSBox took no capture"
+    shot=$(ls "$work/capture" | grep -v -x -F -f "$work/seen" || true)
+    shot="$work/capture/$(echo "$shot" | head -n 1)"
+    ls "$work/capture" >"$work/seen"
+    captured=$(wc -l <"$work/seen")
+}
+wait_for_frame() {
+    local want=$1 deadline=$((SECONDS + 20)) diff="" status
+    shift
+    while [ $SECONDS -lt $deadline ]; do
+        capture
+        for _ in $(seq 50); do
+            diff=$("$frame_diff" "$shot" "$want" "$@" 2>&1) && return 0 || status=$?
+            [ "$status" -eq 2 ] || break # 2: not a whole PNG yet
+            sleep 0.02
+        done
+    done
+    fail "DOSBox never showed $(basename "$want"): $diff"
+}
