@@ -23,10 +23,14 @@ capture() {
     ls "$work/capture" >"$work/seen"
     captured=$(wc -l <"$work/seen")
 }
+# With retype set to a key, that key is typed again before each capture after the first: for a
+# key the program waits for by name, which a busy DOSBox may miss and which does no harm twice.
+retype=""
 wait_for_frame() {
-    local want=$1 deadline=$((SECONDS + 20)) diff="" status
+    local want=$1 deadline=$((SECONDS + 20)) diff="" status tries=0
     shift
     while [ $SECONDS -lt $deadline ]; do
+        [ -z "$retype" ] || [ $((tries++)) -eq 0 ] || xdotool key "$retype"
         capture
         for _ in $(seq 50); do
             diff=$("$frame_diff" "$shot" "$want" "$@" 2>&1) && return 0 || status=$?

@@ -50,9 +50,13 @@ source "$(dirname "$0")/dosbox_capture.sh"
 # The text screen's 9 lines of codes and TABs; the cursor, which blinks, is on the line below.
 wait_for_frame "$work/want/text.png" 0 0 640 144
 echo "dosbox font: every code in the 8 x 16 font on the text screen, and the TAB stops, match"
+# GLYPHS.COM waits for "g", then "q", by name: a key DOSBox missed is typed again.
 xdotool key g
-wait_for_frame "$work/want/graphics.png"
+retype=g wait_for_frame "$work/want/graphics.png"
 echo "dosbox font: every code in the 8 x 8 font in mode 13h matches"
-xdotool key q
-wait_until test -f "$work/c/GLYPHS0.TXT" || fail "GLYPHS.COM did not end with return code 0"
+typed_q_until_ended() {
+    xdotool key q
+    wait_until -t 2 test -f "$work/c/GLYPHS0.TXT"
+}
+wait_until -t 20 -e 0 typed_q_until_ended || fail "GLYPHS.COM did not end with return code 0"
 wait "$dosbox_pid" || true
