@@ -16,31 +16,24 @@ starts=5  # starts of each program for the first picture
 pass_us=71340  # five frames of 14,268.1 us
 
 start_x() {  # NAME: an Xvfb of its own, its framebuffer in $work/NAME.fb; sets x_pid, x_display
-    mkdir -p "$work/$1.fb"
-    # Another X server on this machine may take the display number Xvfb chose as it starts; Xvfb
-    # then ends, and a second try picks another.
-    for _ in 1 2 3; do
-        rm -f "$work/$1.display"
-        exec 3> >(cat >"$work/$1.display")
-        Xvfb -displayfd 3 -fbdir "$work/$1.fb" -screen 0 1024x768x24 -nolisten tcp \
-            >>"$work/$1.xvfb.log" 2>&1 &
-        x_pid=$!
-        exec 3>&-
-        wait_until -t 10 -e 0.005 test -s "$work/$1.display" || fail "Xvfb did not start"
-        x_display=:$(head -1 "$work/$1.display")
-        sleep 0.5  # settled, with nothing left of its start-up to do
-        kill -0 $x_pid 2>/dev/null && return 0
-    done
-    fail "Xvfb did not stay up"
+    mkdir "$work/$1.fb"
+    exec 3> >(cat >"$work/$1.display")
+    Xvfb -displayfd 3 -fbdir "$work/$1.fb" -screen 0 1024x768x24 -nolisten tcp \
+        >"$work/$1.xvfb.log" 2>&1 &
+    x_pid=$!
+    exec 3>&-
+    wait_until -t 10 -e 0.005 test -s "$work/$1.display" || fail "Xvfb did not start"
+    x_display=:$(head -1 "$work/$1.display")
+    sleep 0.5  # settled, with nothing left of its start-up to do
 }
 first_picture() {  # NAME T0: milliseconds from T0 to the sprite on NAME's screen
     "$build/bench/first_picture" "$work/$1.fb/Xvfb_screen0" "$2" 20000 ||
         fail "$1: no sprite on the screen"
 }
 
-# first_starts NAME COMMAND...: COMMAND started $starts times, each on a fresh X server (with
-# the trace at $work/trace.N); sets first (the median and the worst milliseconds to the sprite),
-# and pid, x_pid, x_display of the last start, which is kept running.
+# first_starts NAME COMMAND...: COMMAND started $starts times, each on a fresh X server (@N in
+# its arguments the start's number); sets first (the median and the worst milliseconds to the
+# sprite), and pid, x_pid, x_display of the last start, which is kept running.
 first_starts() {
     local name=$1 i t0 times=()
     shift
@@ -51,8 +44,9 @@ first_starts() {
         pid=$!
         times+=("$(first_picture "$name$i" "$t0")")
         [ "$i" -eq $starts ] && break
+        # Its X server stays up, so that the next one gets a display number of its own (a
+        # number just given up may not be free again at once).
         stop_process $pid
-        stop_process $x_pid
     done
     first=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END {
         printf "%d / %d", a[int((NR + 1) / 2)], a[NR] }')
