@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window program beside DOSBox running DEMO.COM (cycles=fixed 10000), each on its own Xvfb,
 # measured at the same events in one run: exec to the first frame with the sprite on the screen
-# (read from Xvfb's framebuffer file by build/bench/first_picture), idle CPU (perf's task clock,
+# (read from Xvfb's framebuffer file by build/bench/first_picture; five starts of each, each on
+# a fresh Xvfb, their median and worst), idle CPU (perf's task clock,
 # the program's and its X server's, over 10 s with nothing pressed) and RSS; for ours also the
 # pace while idle (pass periods from the trace), the passes around Alt+Enter, and key to picture.
 #   window_figures.sh [BUILD_DIR]     (default build)
@@ -11,6 +12,7 @@ build=$(realpath "${1:-$(dirname "$0")/../build}")
 # On exit the programs go before their X servers (newest first), so neither sees its display go.
 start_work "window figures"
 seconds=10
+starts=5  # starts of each program for the first picture
 pass_us=71340  # five frames of 14,268.1 us
 
 start_x() {  # NAME: an Xvfb of its own, its framebuffer in $work/NAME.fb; sets x_pid, x_display
@@ -29,12 +31,30 @@ first_picture() {  # NAME T0: milliseconds from T0 to the sprite on NAME's scree
         fail "$1: no sprite on the screen"
 }
 
-start_x ours
-ours_x=$x_pid ours_display=$x_display
-t0=$(date +%s%N)
-DISPLAY=$ours_display SDL_VIDEODRIVER=x11 "$build/demo" --trace "$work/trace" 2>"$work/ours.err" &
-ours=$!
-ours_first=$(first_picture ours "$t0")
+# first_starts NAME COMMAND...: COMMAND started $starts times, each on a fresh X server (@N in
+# its arguments the start's number); sets first (the median and the worst milliseconds to the
+# sprite), and pid, x_pid, x_display of the last start, which is kept running.
+first_starts() {
+    local name=$1 i t0 times=()
+    shift
+    for i in $(seq $starts); do
+        start_x "$name$i"
+        t0=$(date +%s%N)
+        DISPLAY=$x_display SDL_VIDEODRIVER=x11 "${@//@N/$i}" >"$work/$name$i.log" 2>&1 &
+        pid=$!
+        times+=("$(first_picture "$name$i" "$t0")")
+        [ "$i" -eq $starts ] && break
+        # Its X server stays up, so that the next one gets a display number of its own (a
+        # number just given up may not be free again at once).
+        stop_process $pid
+    done
+    first=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END {
+        printf "%d / %d", a[int((NR + 1) / 2)], a[NR] }')
+}
+
+first_starts ours "$build/demo" --trace "$work/trace.@N"
+ours=$pid ours_x=$x_pid ours_display=$x_display ours_first=$first
+ln -s "trace.$starts" "$work/trace"
 
 mkdir "$work/c"
 cp "$build/dos/DEMO.COM" "$work/c/"
@@ -42,12 +62,8 @@ cp "$build/dos/DEMO.COM" "$work/c/"
     dosbox_conf 10000 "$work/c"
     echo DEMO.COM
 } >"$work/dosbox.conf"
-start_x dosbox
-dosbox_x=$x_pid
-t0=$(date +%s%N)
-DISPLAY=$x_display SDL_VIDEODRIVER=x11 dosbox -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1 &
-dosbox=$!
-dosbox_first=$(first_picture dosbox "$t0")
+first_starts dosbox dosbox -conf "$work/dosbox.conf"
+dosbox=$pid dosbox_x=$x_pid dosbox_first=$first
 
 sleep 2  # both settled in the demo's idle loop
 idle_from=$(tail -1 "$work/trace" | cut -d' ' -f1)
@@ -99,7 +115,8 @@ mean=$(printf '%s\n' "${latencies[@]}" | awk '{ s += $1 } END { printf "%.0f", s
 worst=$(printf '%s\n' "${latencies[@]}" | sort -n | tail -1)
 
 printf '%-28s %12s %12s   %s\n' "" "ours" "DOSBox 0.74" "goal (ours)"
-printf '%-28s %9s ms %9s ms   %s\n' "exec to sprite on screen" "$ours_first" "$dosbox_first" "<= 50 ms"
+printf '%-28s %12s %12s   %s\n' "exec to sprite, median/worst" "$ours_first ms" "$dosbox_first ms" \
+    "<= 50 ms (median of $starts starts)"
 printf '%-28s %11s%% %11s%%   %s\n' "idle CPU, the program" "$ours_cpu" "$dosbox_cpu" "<= 0.3 %"
 printf '%-28s %11s%% %11s%%   %s\n' "idle CPU, its X server" "$ours_x_cpu" "$dosbox_x_cpu" "about 0"
 printf '%-28s %9s MB %9s MB   %s\n' "RSS" "$ours_rss" "$dosbox_rss" "<= 20 MB"

@@ -29,8 +29,13 @@ void window_picture::present(const indexed_image& image, bool aspect) {
     SDL_UnlockTexture(shown_.get());
 
     const SDL_Rect to = {place.to.x, place.to.y, place.to.width, place.to.height};
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    // Black bars only where the picture leaves some of the window (a window-sized clear costs
+    // as much as the copy).
+    if (place.to.x > 0 || place.to.y > 0 || place.to.width < size.width ||
+        place.to.height < size.height) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     SDL_RenderCopy(r, shown_.get(), nullptr, &to);
     SDL_RenderPresent(r);
 }

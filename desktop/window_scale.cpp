@@ -56,11 +56,16 @@ void scale_picture(const uint32_t* argb, int picture_width, int picture_height,
                 upper_row = d.first;
             }
         }
+        uint32_t* line = out + y * static_cast<size_t>(pitch);
+        // Most rows lie within one picture row: copied whole, as blending would leave them.
+        if (d.weight == 0 || d.second == d.first) {
+            std::copy(upper.begin(), upper.end(), line);
+            continue;
+        }
         if (d.second != lower_row) {
             scale_row(d.second, lower);
             lower_row = d.second;
         }
-        uint32_t* line = out + y * static_cast<size_t>(pitch);
         for (size_t x = 0; x < across.size(); ++x) line[x] = blend(upper[x], lower[x], d.weight);
     }
 }

@@ -2,6 +2,7 @@
 // what the display shows when it changed. Keys, geometry, title, files and the SDL side each
 // live in a window_*.cpp of their own.
 #include <SDL.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <chrono>
@@ -220,6 +221,8 @@ int cannot_open(const std::string& why) {
 }  // namespace
 
 int run_window(program_entry program, const window_options& options, const char* trace_path) {
+    // Sleeps end when asked, not up to the default 50 us later: the pace is kept by them.
+    prctl(PR_SET_TIMERSLACK, 1000UL);
     const sdl_video video;
     if (!video.failure().empty()) return cannot_open(video.failure());
     window_handle w = open_window(program_name, options.scale, options.aspect);
