@@ -26,23 +26,28 @@ start_x() {  # NAME: an Xvfb of its own, its framebuffer in $work/NAME.fb; sets 
     x_display=:$(head -1 "$work/$1.display")
     sleep 0.5  # settled, with nothing left of its start-up to do
 }
-first_picture() {  # NAME T0: milliseconds from T0 to the sprite on NAME's screen
-    "$build/bench/first_picture" "$work/$1.fb/Xvfb_screen0" "$2" 20000 ||
-        fail "$1: no sprite on the screen"
-}
-
 # first_starts NAME COMMAND...: COMMAND started $starts times, each on a fresh X server (@N in
 # its arguments the start's number); sets first (the median and the worst milliseconds to the
 # sprite), and pid, x_pid, x_display of the last start, which is kept running.
 first_starts() {
     local name=$1 i t0 times=()
     shift
+    local ms try
     for i in $(seq $starts); do
-        start_x "$name$i"
-        t0=$(date +%s%N)
-        DISPLAY=$x_display SDL_VIDEODRIVER=x11 "${@//@N/$i}" >"$work/$name$i.log" 2>&1 &
-        pid=$!
-        times+=("$(first_picture "$name$i" "$t0")")
+        # DOSBox now and then finds no display to open on a busy machine although its X server
+        # is up; such a start is made again, on a fresh X server, up to three times.
+        for try in 1 2 3; do
+            start_x "$name$i.$try"
+            t0=$(date +%s%N)
+            DISPLAY=$x_display SDL_VIDEODRIVER=x11 "${@//@N/$i}" >"$work/$name$i.log" 2>&1 &
+            pid=$!
+            ms=$("$build/bench/first_picture" "$work/$name$i.$try.fb/Xvfb_screen0" "$t0" 20000) &&
+                break
+            grep -q "open X11 display" "$work/$name$i.log" && [ $try -lt 3 ] ||
+                fail "$name$i: no sprite on the screen: $(tail -1 "$work/$name$i.log")"
+            stop_process $pid
+        done
+        times+=("$ms")
         [ "$i" -eq $starts ] && break
         # Its X server stays up, so that the next one gets a display number of its own (a
         # number just given up may not be free again at once).
