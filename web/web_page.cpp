@@ -131,16 +131,16 @@ class page : public front_end {
     }
 
     // Hands the picture to the page only when it changed (in text mode the cursor's blink
-    // changes it too), so an idle page costs next to nothing.
+    // changes it too), so an idle page costs next to nothing; a held key allocates nothing.
     void present_if_changed() {
         if (!shown_.changed(*display_, machine_)) return;
-        const indexed_image image = capture(*display_, machine_);
+        capture(*display_, machine_, image_);
         for (int i = 0; i < 256; ++i) {
-            colors_[i * 3] = image.colors[i].r;
-            colors_[i * 3 + 1] = image.colors[i].g;
-            colors_[i * 3 + 2] = image.colors[i].b;
+            colors_[i * 3] = image_.colors[i].r;
+            colors_[i * 3 + 1] = image_.colors[i].g;
+            colors_[i * 3 + 2] = image_.colors[i].b;
         }
-        hand_picture(image.pixels.data(), image.width, image.height, colors_);
+        hand_picture(image_.pixels.data(), image_.width, image_.height, colors_);
     }
 
     double epoch_;       // performance.now() at power-on, ms
@@ -148,6 +148,7 @@ class page : public front_end {
     ticks machine_ = 0;  // machine time: where the last wait ended
     ticks due_ = 0;      // where the wait in progress ends
     display_watch shown_;
+    indexed_image image_;  // the picture handed last, its buffer reused
     uint8_t colors_[256 * 3] = {};
 };
 

@@ -39,6 +39,11 @@ void draw_text(const vga& display, ticks t, indexed_image& image) {
 
 indexed_image capture(const vga& display, ticks t) {
     indexed_image image;
+    capture(display, t, image);
+    return image;
+}
+
+void capture(const vga& display, ticks t, indexed_image& image) {
     image.colors = display.colors();
     if (display.graphics()) {
         image.width = vga::graphics_width;
@@ -47,5 +52,4 @@ indexed_image capture(const vga& display, ticks t) {
     } else {
         draw_text(display, t, image);
     }
-    return image;
 }

@@ -20,6 +20,9 @@ struct indexed_image {
 // 640 x 400, the 80 x 25 cells in the 8 x 16 font, each pixel the attribute's colour number
 // (0..15, the first 16 colours of the palette), with the blinking cursor.
 indexed_image capture(const vga& display, ticks t);
+// The same into image, reusing its pixel buffer: a front-end that keeps one image allocates
+// nothing a frame once the buffer has grown to the largest picture.
+void capture(const vga& display, ticks t, indexed_image& image);
 
 // Takes the frames the program shows, each from machine time t on (a recording).
 class frame_sink {

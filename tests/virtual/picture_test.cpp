@@ -38,3 +38,27 @@ TEST(picture, text_mode_in_the_8x16_font_with_a_blinking_cursor) {
         EXPECT_EQ(image.colors[1].b, 0x2A) << "the text colours are the palette's first 16";
     }
 }
+
+// A front-end that keeps one image: each mode's picture, the same as capture() returns, drawn
+// into the buffer it already has.
+TEST(picture, capture_into_an_image_reuses_its_buffer) {
+    vga display;
+    display.cell(0, 0) = 0x1E00 | 'A';
+    indexed_image image;
+    capture(display, 0, image);
+    const uint8_t* buffer = image.pixels.data();
+    display.set_mode(0x13);
+    display.write_memory(100, reinterpret_cast<const uint8_t*>("\x05\x06"), 2);
+    for (const ticks at : {ticks{0}, 9 * ticks_per_frame}) {
+        capture(display, at, image);
+        const indexed_image fresh = capture(display, at);
+        EXPECT_EQ(image.width, fresh.width);
+        EXPECT_EQ(image.height, fresh.height);
+        EXPECT_EQ(image.pixels, fresh.pixels);
+        EXPECT_EQ(image.pixels.data(), buffer) << "no new buffer for a picture that fits";
+    }
+    display.set_mode(0x03);
+    capture(display, 0, image);
+    EXPECT_EQ(image.pixels, capture(display, 0).pixels);
+    EXPECT_EQ(image.pixels.data(), buffer);
+}
