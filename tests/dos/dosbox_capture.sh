@@ -1,6 +1,6 @@
 # Sourced by the DOSBox tests, after tests/harness.sh, once DOSBox runs with its captures going
 # to $work/capture and its window focused: taking captures and waiting for an expected frame
-# (compared by $frame_diff).
+# (compared by $frame_diff). $dosbox_pid, when set, is DOSBox's process.
 
 # Takes DOSBox captures (Ctrl+F5: the raw frame as an indexed PNG) until one shows the expected
 # frame (in the rectangle X Y W H, when given). A capture that is still being written is read
@@ -11,13 +11,21 @@ captured=0 shot=""
 capture() {
     # A busy DOSBox may miss the key: ask again after a while.
     for _ in $(seq 10); do
+        [ -z "${dosbox_pid:-}" ] || kill -0 "$dosbox_pid" 2>/dev/null || break
         xdotool key ctrl+F5
         for _ in $(seq 100); do
             [ "$(ls "$work/capture" | wc -l)" -gt "$captured" ] && break 2
             sleep 0.02
         done
     done
-    [ "$(ls "$work/capture" | wc -l)" -gt "$captured" ] || fail "DOSBox took no capture"
+    if [ "$(ls "$work/capture" | wc -l)" -le "$captured" ]; then
+        # DOSBox 0.74 itself now and then aborts on a busy machine: say so, with status 3.
+        if [ -n "${dosbox_pid:-}" ] && ! kill -0 "$dosbox_pid" 2>/dev/null; then
+            echo "$name: DOSBox ended before its capture: $(tail -n 1 "$work/dosbox.log")" >&2
+            exit 3
+        fi
+        fail "DOSBox took no capture"
+    fi
     shot=$(ls "$work/capture" | grep -v -x -F -f "$work/seen" || true)
     shot="$work/capture/$(echo "$shot" | head -n 1)"
     ls "$work/capture" >"$work/seen"

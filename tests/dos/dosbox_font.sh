@@ -38,25 +38,40 @@ start_xvfb 1024x768x24 -ardelay 60000
 export DISPLAY=$xvfb_display
 export SDL_VIDEODRIVER=x11 # without it SDL may draw in the terminal and still exit 0
 
-(cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
-dosbox_pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --class dosbox | head -1) ||
-    fail "no DOSBox window"
-timeout 30 xdotool windowfocus --sync "$wid" || fail "the DOSBox window took no focus"
+# One run of GLYPHS.COM in DOSBox, compared screen by screen; status 3 when DOSBox itself ended
+# early.
+run_in_dosbox() {
+    rm -rf "$work/capture" "$work/c/GLYPHS0.TXT" && mkdir "$work/capture"
+    (cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
+    dosbox_pid=$!
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --class dosbox | head -1) ||
+        fail "no DOSBox window"
+    timeout 30 xdotool windowfocus --sync "$wid" || fail "the DOSBox window took no focus"
 
-# Captures, and waits until one shows the expected screen.
-source "$(dirname "$0")/dosbox_capture.sh"
+    # Captures, and waits until one shows the expected screen.
+    source "$(dirname "$0")/dosbox_capture.sh"
 
-# The text screen's 9 lines of codes and TABs; the cursor, which blinks, is on the line below.
-wait_for_frame "$work/want/text.png" 0 0 640 144
-echo "dosbox font: every code in the 8 x 16 font on the text screen, and the TAB stops, match"
-# GLYPHS.COM waits for "g", then "q", by name: a key DOSBox missed is typed again.
-xdotool key g
-retype=g wait_for_frame "$work/want/graphics.png"
-echo "dosbox font: every code in the 8 x 8 font in mode 13h matches"
-typed_q_until_ended() {
-    xdotool key q
-    wait_until -t 2 test -f "$work/c/GLYPHS0.TXT"
+    # The text screen's 9 lines of codes and TABs; the cursor, which blinks, is on the line below.
+    wait_for_frame "$work/want/text.png" 0 0 640 144
+    echo "dosbox font: every code in the 8 x 16 font on the text screen, and the TAB stops, match"
+    # GLYPHS.COM waits for "g", then "q", by name: a key DOSBox missed is typed again.
+    xdotool key g
+    retype=g wait_for_frame "$work/want/graphics.png"
+    echo "dosbox font: every code in the 8 x 8 font in mode 13h matches"
+    typed_q_until_ended() {
+        xdotool key q
+        wait_until -t 2 test -f "$work/c/GLYPHS0.TXT"
+    }
+    wait_until -t 20 -e 0 typed_q_until_ended || fail "GLYPHS.COM did not end with return code 0"
+    wait "$dosbox_pid" || true
 }
-wait_until -t 20 -e 0 typed_q_until_ended || fail "GLYPHS.COM did not end with return code 0"
-wait "$dosbox_pid" || true
+# DOSBox 0.74 now and then aborts on a busy machine (in its own event handling, whatever it
+# runs): a run it aborted is made once more, and says so.
+for attempt in 1 2; do
+    (
+        trap 'stop_process "${dosbox_pid:-}"' EXIT
+        run_in_dosbox
+    ) && status=0 || status=$?
+    [ "$status" -eq 3 ] && [ "$attempt" -eq 1 ] || exit "$status"
+    echo "dosbox font: once more, as DOSBox ended early" >&2
+done
