@@ -4,7 +4,7 @@
 // over a window with no key pressed; the renderer's main-thread time while idle; and the page's
 // JavaScript heap before and after the window.
 //   node bench/web_figures.mjs [--short] [build/web]    (playwright-core from tests/web)
-// --short: a 10 s pace window and 5 s of idle, for the test run; by hand the window is 60 s.
+// --short: a 10 s pace window and 3 s of idle, for the test run; by hand the window is 60 s.
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 import { serve } from "../web/serve.mjs";
@@ -14,7 +14,7 @@ const { chromium } = require("playwright-core");
 const args = process.argv.slice(2);
 const short = args.includes("--short");
 const webDir = resolve(args.find(a => !a.startsWith("--")) ?? new URL("../build/web", import.meta.url).pathname);
-const paceSeconds = short ? 10 : 60, idleSeconds = short ? 5 : 10, loads = 5;
+const paceSeconds = short ? 10 : 60, idleSeconds = short ? 3 : 10, loads = 5;
 const pass_us = 5 * 449 * 800 / 25.175;  // five frames of 449 lines of 800 dots at 25.175 MHz
 
 // Loads the page once in a fresh context; the bytes of every response, counted by the
