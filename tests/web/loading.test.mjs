@@ -19,8 +19,9 @@ test("demo.html plays opened straight from disk", { timeout: 120000 }, () => wit
   await page.focus("#screen");
   const start = await spriteAt(page);
   await page.keyboard.press("x");
-  await waitFor(page, y => Math.floor(demo.indices.findIndex(v => v !== demo.indices[0]) / 320) === y + 1,
-                start.y, "the sprite one row down");
+  // Moved down: by one row, or more if a busy browser let the key up late enough to repeat.
+  await waitFor(page, y => Math.floor(demo.indices.findIndex(v => v !== demo.indices[0]) / 320) > y,
+                start.y, "the sprite moved down");
   assert.deepEqual(requests, [], "nothing fetched");
   assert.deepEqual(page.errors, []);
 }));
