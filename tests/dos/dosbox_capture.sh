@@ -1,6 +1,16 @@
-# Sourced by the DOSBox tests, after tests/harness.sh, once DOSBox runs with its captures going
-# to $work/capture and its window focused: taking captures and waiting for an expected frame
-# (compared by $frame_diff). $dosbox_pid, when set, is DOSBox's process.
+# Sourced by the DOSBox tests, after tests/harness.sh, with $work/dosbox.conf sending captures to
+# $work/capture and an X server in $DISPLAY: starting DOSBox, taking captures and waiting for an
+# expected frame (compared by $frame_diff).
+
+# Starts DOSBox with $work/dosbox.conf in the background (dosbox_pid) and focuses its window once
+# it is mapped, as only a mapped window can take the focus.
+start_dosbox() {
+    (cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
+    dosbox_pid=$!
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --class dosbox | head -1) ||
+        fail "no DOSBox window"
+    timeout 30 xdotool windowfocus --sync "$wid" || fail "the DOSBox window took no focus"
+}
 
 # Takes DOSBox captures (Ctrl+F5: the raw frame as an indexed PNG) until one shows the expected
 # frame (in the rectangle X Y W H, when given). A capture that is still being written is read

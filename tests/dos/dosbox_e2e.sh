@@ -49,14 +49,8 @@ export DISPLAY=$xvfb_display
 # Without this SDL may fall back to drawing in the terminal and still exit 0.
 export SDL_VIDEODRIVER=x11
 
-(cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
-dosbox_pid=$!
-# Only a mapped window can take the focus.
-wid=$(timeout 30 xdotool search --sync --onlyvisible --class dosbox | head -1) ||
-    fail "no DOSBox window"
-timeout 30 xdotool windowfocus --sync "$wid" || fail "the DOSBox window took no focus"
-
 source "$(dirname "$0")/dosbox_capture.sh"
+start_dosbox
 
 # The text kit: its output redirected to a file, then shown on a cleared screen, the whole of
 # it compared: the fonts are the VGA BIOS's, as DOSBox's are.

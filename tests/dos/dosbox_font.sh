@@ -42,14 +42,8 @@ export SDL_VIDEODRIVER=x11 # without it SDL may draw in the terminal and still e
 # early.
 run_in_dosbox() {
     rm -rf "$work/capture" "$work/c/GLYPHS0.TXT" && mkdir "$work/capture"
-    (cd "$work" && exec dosbox -conf dosbox.conf >dosbox.log 2>&1) &
-    dosbox_pid=$!
-    wid=$(timeout 30 xdotool search --sync --onlyvisible --class dosbox | head -1) ||
-        fail "no DOSBox window"
-    timeout 30 xdotool windowfocus --sync "$wid" || fail "the DOSBox window took no focus"
-
-    # Captures, and waits until one shows the expected screen.
     source "$(dirname "$0")/dosbox_capture.sh"
+    start_dosbox
 
     # The text screen's 9 lines of codes and TABs; the cursor, which blinks, is on the line below.
     wait_for_frame "$work/want/text.png" 0 0 640 144
