@@ -25,6 +25,8 @@ std::string shown_name(const std::string& path) { return quoted_name(plain_name(
 
 void window_captures::record_run(const std::string& path, const vga& display, ticks t) {
     run_.emplace(path);
+    // A text screen is recorded when it changes (note_text_screen), so a recording started at
+    // power-on does not begin with the blank screen the program is about to leave.
     if (display.graphics()) run_->add_frame(capture(display, t), t);
 }
 
@@ -57,7 +59,16 @@ void window_captures::toggle_clip(const vga& display, ticks t) {
 
 void window_captures::frame_shown(const vga& display, ticks t) {
     if (!display.graphics() || (!run_ && !clip_)) return;
-    const indexed_image frame = capture(display, t);
+    add_frame(capture(display, t), t);
+}
+
+void window_captures::note_text_screen(const vga& display, ticks t) {
+    if (display.graphics() || (!run_ && !clip_) || display.version() == text_version_) return;
+    text_version_ = display.version();
+    add_frame(capture(display, t), t);
+}
+
+void window_captures::add_frame(const indexed_image& frame, ticks t) {
     if (clip_) {
         try {
             clip_->add_frame(frame, t);
@@ -80,7 +91,8 @@ void window_captures::finish_clip(ticks t) {
     clip_.reset();
 }
 
-void window_captures::finish(ticks t) {
+void window_captures::finish(const vga& display, ticks t) {
+    note_text_screen(display, t);
     if (clip_) finish_clip(t);
     if (!run_) return;
     const std::string name = run_->path();

@@ -23,9 +23,12 @@ class window_captures {
     void toggle_clip(const vga& display, ticks t);
     // The display shows a new frame from t on.
     void frame_shown(const vga& display, ticks t);
-    // Finishes every recording, each lasting until t; throws host_failure when the whole run's
-    // cannot be written (a clip's failure is only said).
-    void finish(ticks t);
+    // The text screen, which has no frames, is recorded whenever it has changed.
+    void note_text_screen(const vga& display, ticks t);
+    // Finishes every recording, each lasting until t and ending on what display shows then;
+    // throws host_failure when the whole run's cannot be written (a clip's failure is only
+    // said).
+    void finish(const vga& display, ticks t);
     // The files being recorded, for the title.
     std::vector<std::string> recording() const;
 
@@ -34,8 +37,10 @@ class window_captures {
     std::string next_capture_name(const char* extension) const;
 
   private:
+    void add_frame(const indexed_image& frame, ticks t);
     void finish_clip(ticks t);
 
     std::string dir_;
     std::optional<gif_recording> run_, clip_;
+    uint64_t text_version_ = ~0ull;  // the text screen last recorded
 };

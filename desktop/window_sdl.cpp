@@ -84,7 +84,7 @@ class window : public front_end {
     }
 
     // The program ended or the machine went off: every recording finished.
-    void finish_files() { captures_.finish(now()); }
+    void finish_files() { captures_.finish(*display_, now()); }
 
   private:
     ticks host_now() const { return ticks_from_ns((host_clock::now() - started_).count()); }
@@ -103,6 +103,7 @@ class window : public front_end {
         show_pointer_while_moving();
         if (shown_.changed(*display_, now())) {
             picture_.present(capture(*display_, now()), options_.aspect);
+            captures_.note_text_screen(*display_, now());
         }
     }
 

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "desktop/gif_recording.h"
 #include "desktop/png_file.h"
 #include "machine/pc.h"
 #include "machine/text.h"
@@ -184,4 +186,41 @@ namespace {
 TEST(window, closing_it_switches_the_machine_off_with_status_0) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     EXPECT_EQ(run_window(closed_program, window_options{}, nullptr), 0);
+}
+
+namespace {
+
+// Shows one frame, then leaves for text mode with a line on the screen, as the demo does on "b".
+[[noreturn]] void frame_then_text() {
+    bios_set_mode(mode_13h);
+    clear_buffer(1);
+    show_buffer();
+    bios_set_mode(mode_text);
+    print_line("bye$");
+    exit_to_dos();
+}
+
+}  // namespace
+
+// A recording shows what the display shows: the frames, then the text screen the program left.
+TEST(window, a_recording_ends_on_the_text_screen_the_program_left) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const temp_folder folder("window-record-test");
+    const std::string run = (folder.path() / "run.gif").string();
+    window_options options;
+    options.capture_dir = folder.path().string();
+    options.record_path = run.c_str();
+    ASSERT_EQ(run_window(frame_then_text, options, nullptr), 0);
+
+    std::vector<gif_frame> frames;
+    ASSERT_TRUE(read_gif(run, frames));
+    ASSERT_GE(frames.size(), 2u);
+    const indexed_image& first = frames.front().image;
+    EXPECT_EQ(first.width, 320);
+    EXPECT_EQ(std::count(first.pixels.begin(), first.pixels.end(), 1), 320 * 200)
+        << "the frame shown";
+    const indexed_image& last = frames.back().image;
+    EXPECT_NE(std::count(last.pixels.begin(), last.pixels.end(), 7), 0)
+        << "the text screen's light grey letters";
+    EXPECT_EQ(std::count(last.pixels.begin(), last.pixels.end(), 1), 0) << "not the frame";
 }
