@@ -1,10 +1,13 @@
 // The web page's figures in headless chromium, the page's site/ served from 127.0.0.1 by the
-// dev server (gzip): every byte the browser fetched, as sent and as unpacked; load to first
-// picture over a few fresh loads; the pace (mean pass period and passes of 6 frames or more)
-// over a window with no key pressed; the renderer's main-thread time while idle; and the page's
-// JavaScript heap before and after the window.
+// dev server (gzip): every byte the browser fetched, as sent and as unpacked; load to the
+// program's first frame over a few fresh loads; the pace (mean pass period and passes of 6
+// frames or more) over a window with no key pressed; the renderer's main-thread time while
+// idle; and the page's JavaScript heap before and after the window. By hand it also measures,
+// the same way, what waking once a pass costs by itself: a page whose only work is a 71 ms
+// timer, and bench/sleep_floor, a program that only sleeps 71 ms at a time through Asyncify.
 //   node bench/web_figures.mjs [--short] [build/web]    (playwright-core from tests/web)
-// --short: a 10 s pace window and 3 s of idle, for the test run; by hand the window is 60 s.
+// --short: a 10 s pace window, 3 s of idle and no floors, for the test run; by hand the window
+// is 60 s.
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 import { serve } from "../web/serve.mjs";
@@ -29,13 +32,34 @@ async function load(browser, origin) {
   await cdp.send("Network.enable");
   await cdp.send("Performance.enable");
   await page.goto(`${origin}/`);
-  await page.waitForFunction(() => demo.presented !== null, null, { timeout: 30000 });
+  // The first picture is the program's first frame on the page, not the blank screen of its
+  // mode change just before.
+  await page.waitForFunction(() => demo.pace.count > 0, null, { timeout: 30000 });
   await page.waitForLoadState("networkidle");
-  return { context, page, cdp, bytes, firstPicture: await page.evaluate(() => demo.presented) };
+  return { context, page, cdp, bytes, firstPicture: await page.evaluate(() => demo.pace.first) };
 }
 
 const metric = async (cdp, name) =>
   (await cdp.send("Performance.getMetrics")).metrics.find(m => m.name === name).value;
+// The renderer's main-thread busy time over seconds, as a percentage of a core.
+async function busy(cdp, page, seconds) {
+  const before = await metric(cdp, "TaskDuration");
+  await page.waitForTimeout(seconds * 1000);
+  return (await metric(cdp, "TaskDuration") - before) / seconds * 100;
+}
+// The same for a page of nothing but html, served at url, once it has run for a second.
+async function floor(browser, url, html) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.route(url, route => route.fulfill({ contentType: "text/html", body: html }));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  await page.goto(url);
+  await page.waitForTimeout(1000);
+  const percent = await busy(cdp, page, idleSeconds);
+  await context.close();
+  return percent;
+}
 // The heap in use once garbage is collected: what the page keeps.
 const heapKept = async cdp => {
   await cdp.send("HeapProfiler.collectGarbage");
@@ -43,6 +67,7 @@ const heapKept = async cdp => {
 };
 
 const server = await serve(join(webDir, "site"));
+const benchServer = await serve(join(webDir, "bench"));
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? "/usr/lib/chromium/chromium", args: ["--no-sandbox"] });
 try {
@@ -66,10 +91,14 @@ try {
   const mean_us = (after.last - before.last) / passes * 1000;
 
   // Idle: the renderer's main-thread busy time with no key pressed.
-  const busyBefore = await metric(cdp, "TaskDuration");
-  await page.waitForTimeout(idleSeconds * 1000);
-  const idle = (await metric(cdp, "TaskDuration") - busyBefore) / idleSeconds * 100;
+  const idle = await busy(cdp, page, idleSeconds);
   const heapAfter = await heapKept(cdp);
+  const floors = short ? null : {
+    timer: await floor(browser, `${server.origin}/timer.html`,
+                       "<script>(function wake() { setTimeout(wake, 71); })()</script>"),
+    sleep: await floor(browser, `${benchServer.origin}/sleep_floor.html`,
+                       '<script src="sleep_floor.js"></script>'),
+  };
 
   const kb = n => `${n} bytes (${(n / 1024).toFixed(1)} KB)`;
   console.log(`page weight, unpacked:   ${kb(bytes.unpacked)} in ${bytes.files} files (goal: at most 64 KB)`);
@@ -81,9 +110,14 @@ try {
               `(goal: within 0.1 %)`);
   console.log(`passes of 6 frames:      ${after.long - before.long} (goal: none)`);
   console.log(`renderer busy when idle: ${idle.toFixed(2)} % of a core over ${idleSeconds} s (goal: at most 0.3 %)`);
+  if (floors) {
+    console.log(`  a page with only a timer every 71 ms: ${floors.timer.toFixed(2)} %; ` +
+                `a program that only sleeps 71 ms at a time: ${floors.sleep.toFixed(2)} %`);
+  }
   console.log(`JavaScript heap kept:    ${(heapBefore / 1e6).toFixed(2)} MB before the window, ` +
               `${(heapAfter / 1e6).toFixed(2)} MB after (goal: no growth)`);
 } finally {
   await browser.close();
   await server.close();
+  await benchServer.close();
 }

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "machine/virtual/diagnostics.h"
 #include "machine/virtual/picture.h"
@@ -20,8 +21,9 @@
 #include "web/page_keys.h"
 
 // What the page is handed.
-EM_JS(void, hand_picture, (const uint8_t* pixels, int width, int height, const uint8_t* colors),
-      { Module.present(HEAPU8, pixels, width, height, colors); });
+EM_JS(void, hand_picture,
+      (const uint8_t* pixels, const uint32_t* rgba, int width, int height, const uint8_t* colors),
+      { Module.present(HEAPU8, pixels, rgba, width, height, colors); });
 EM_JS(void, tell_shown, (), { Module.shown(); });
 EM_JS(void, tell_ended, (int code), { Module.ended(code); });
 
@@ -58,9 +60,21 @@ int key_id(std::string_view code) {
 // instead: it does not race through the time it missed.
 constexpr ticks longest_late = 100 * ticks_per_ms;
 
+// Where in the frame the beam is when the page's machine powers on: on the line above the
+// retrace, where a program started on a real PC may find it, so that the program's first frame
+// is shown at once instead of most of a frame (13 ms) later.
+constexpr ticks power_on = (retrace_first_line - 1) * ticks_per_line;
+
 class page : public front_end {
   public:
-    page() : epoch_(emscripten_get_now()) {}
+    // Room for the largest picture, the text screen, from the start: the buffers never move,
+    // and the fixed heap is never left fragmented by their growing.
+    page() : epoch_(emscripten_get_now()) {
+        constexpr size_t largest_picture =
+            vga::text_columns * 8 * vga::text_rows * 16;  // 8 x 16 cells
+        image_.pixels.reserve(largest_picture);
+        rgba_.reserve(largest_picture);
+    }
 
     ticks now() const override { return machine_; }
 
@@ -95,7 +109,8 @@ class page : public front_end {
 
   private:
     ticks real_now() const {
-        return static_cast<ticks>((emscripten_get_now() - epoch_) * ticks_per_ms) - paused_;
+        return power_on + static_cast<ticks>((emscripten_get_now() - epoch_) * ticks_per_ms) -
+               paused_;
     }
 
     // Sleeps until machine time due comes on the page's clock. A wait that ends shortly before
@@ -132,23 +147,34 @@ class page : public front_end {
 
     // Hands the picture to the page only when it changed (in text mode the cursor's blink
     // changes it too), so an idle page costs next to nothing; a held key allocates nothing.
+    // The page puts the RGBA pixels made here straight on its canvas: compiled code makes them
+    // in a fraction of the time the page's script would take, the first picture most of all.
     void present_if_changed() {
         if (!shown_.changed(*display_, machine_)) return;
         capture(*display_, machine_, image_);
+        uint32_t rgba_of[256];
         for (int i = 0; i < 256; ++i) {
-            colors_[i * 3] = image_.colors[i].r;
-            colors_[i * 3 + 1] = image_.colors[i].g;
-            colors_[i * 3 + 2] = image_.colors[i].b;
+            const rgb6& c = image_.colors[i];
+            colors_[i * 3] = c.r;
+            colors_[i * 3 + 1] = c.g;
+            colors_[i * 3 + 2] = c.b;
+            // Bytes R, G, B, A in memory.
+            rgba_of[i] = 0xFF000000u | uint32_t{dac_to_8bit(c.b)} << 16 |
+                         uint32_t{dac_to_8bit(c.g)} << 8 | dac_to_8bit(c.r);
         }
-        hand_picture(image_.pixels.data(), image_.width, image_.height, colors_);
+        const size_t count = image_.pixels.size();
+        if (rgba_.size() < count) rgba_.resize(count);
+        for (size_t i = 0; i < count; ++i) rgba_[i] = rgba_of[image_.pixels[i]];
+        hand_picture(image_.pixels.data(), rgba_.data(), image_.width, image_.height, colors_);
     }
 
-    double epoch_;       // performance.now() at power-on, ms
-    ticks paused_ = 0;   // real time the machine did not run (the page was hidden)
-    ticks machine_ = 0;  // machine time: where the last wait ended
-    ticks due_ = 0;      // where the wait in progress ends
+    double epoch_;              // performance.now() at power-on, ms
+    ticks paused_ = 0;          // real time the machine did not run (the page was hidden)
+    ticks machine_ = power_on;  // machine time: where the last wait ended
+    ticks due_ = power_on;      // where the wait in progress ends
     display_watch shown_;
-    indexed_image image_;  // the picture handed last, its buffer reused
+    indexed_image image_;         // the picture handed last, its buffer reused
+    std::vector<uint32_t> rgba_;  // the same picture in RGBA, its buffer reused
     uint8_t colors_[256 * 3] = {};
 };
 
