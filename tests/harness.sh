@@ -55,18 +55,32 @@ wait_until() {
 }
 
 # start_xvfb [SCREEN] [XVFB_OPTION...]: an Xvfb of its own on a display it picks itself
-# (-displayfd), screen 1024x768x24 unless given. Sets xvfb_pid and xvfb_display (":N"); its log
-# is $work/xvfb.N.log.
+# (-displayfd), screen 1024x768x24 unless given, up once a client gets in. Sets xvfb_pid and
+# xvfb_display (":N"); its log is $work/xvfb.N.log. Now and then, on a busy machine, a server
+# that gave its display number takes no clients; it is said, and another one is started, up to
+# three in all.
 xvfb_count=0
 start_xvfb() {
-    local screen=${1:-1024x768x24} at="$work/xvfb.$((++xvfb_count))" fd
+    local screen=${1:-1024x768x24}
     shift || true
+    for try in 1 2 3; do
+        try_xvfb "$screen" "$@" && return
+        echo "$name: Xvfb on $xvfb_display took no clients$(not_running "$xvfb_pid" &&
+            echo " and ended"): $(tr '\n' ' ' <"$work/xvfb.$xvfb_count.log")" >&2
+        stop_process "$xvfb_pid"
+    done
+    fail "no Xvfb took clients in $try tries"
+}
+try_xvfb() {
+    local screen=$1 at="$work/xvfb.$((++xvfb_count))" fd
+    shift
     exec {fd}> >(cat >"$at.display")
     Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp "$@" >"$at.log" 2>&1 &
     xvfb_pid=$!
     exec {fd}>&-
     wait_until test -s "$at.display" || fail "Xvfb did not start: $(cat "$at.log")"
     xvfb_display=:$(head -1 "$at.display")
+    wait_until -t 10 env DISPLAY="$xvfb_display" xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
 # dosbox_conf CYCLES DRIVE_C [CAPTURES]: the DOSBox configuration on stdout (an S3 SVGA machine
