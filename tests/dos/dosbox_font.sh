@@ -30,7 +30,7 @@ printf '%s\n' "100 shot want/text.png" "200 key g" "300 shot want/graphics.png" 
 cp "$dos/GLYPHS.COM" "$work/c/"
 {
     dosbox_conf 10000 "$work/c" "$work/capture"
-    printf '%s\n' "GLYPHS.COM" "if not errorlevel 1 echo > GLYPHS0.TXT" "exit"
+    printf '%s\n' "echo > STARTED.TXT" "GLYPHS.COM" "if not errorlevel 1 echo > GLYPHS0.TXT" "exit"
 } >"$work/dosbox.conf"
 
 # No autorepeat: a key held while DOSBox is busy must not count twice.
@@ -41,9 +41,12 @@ export SDL_VIDEODRIVER=x11 # without it SDL may draw in the terminal and still e
 # One run of GLYPHS.COM in DOSBox, compared screen by screen; status 3 when DOSBox itself ended
 # early.
 run_in_dosbox() {
-    rm -rf "$work/capture" "$work/c/GLYPHS0.TXT" && mkdir "$work/capture"
+    rm -rf "$work/capture" "$work/c/STARTED.TXT" "$work/c/GLYPHS0.TXT" && mkdir "$work/capture"
     source "$(dirname "$0")/dosbox_capture.sh"
     start_dosbox
+    # No capture before DOSBox runs the batch: one asked for before its first frame makes
+    # DOSBox 0.74 abort (libpng: "Invalid IHDR data"), as a busy machine showed.
+    wait_until test -f "$work/c/STARTED.TXT" || fail "DOSBox never ran its batch"
 
     # The text screen's 9 lines of codes and TABs; the cursor, which blinks, is on the line below.
     wait_for_frame "$work/want/text.png" 0 0 640 144
@@ -59,8 +62,8 @@ run_in_dosbox() {
     wait_until -t 20 -e 0 typed_q_until_ended || fail "GLYPHS.COM did not end with return code 0"
     wait "$dosbox_pid" || true
 }
-# DOSBox 0.74 now and then aborts on a busy machine (in its own event handling, whatever it
-# runs): a run it aborted is made once more, and says so.
+# DOSBox 0.74 now and then aborts on a busy machine (in its own event handling, or asked for a
+# capture while it has no frame): a run it aborted is made once more, and says so.
 for attempt in 1 2; do
     (
         trap 'stop_process "${dosbox_pid:-}"' EXIT
