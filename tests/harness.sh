@@ -61,7 +61,7 @@ wait_until() {
 # three in all.
 xvfb_count=0
 start_xvfb() {
-    local screen=${1:-1024x768x24}
+    local screen=${1:-1024x768x24} try
     shift || true
     for try in 1 2 3; do
         try_xvfb "$screen" "$@" && return
