@@ -51,7 +51,7 @@ ended() { ! kill -0 "$qemu_pid" 2>/dev/null; }
 
 # Too little memory: word 2 of the PSP 32 KiB above the program's segment.
 cp "$dos/demo.img" "$work/short.img"
-printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=508 conv=notrunc status=none
+printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=$((0x1B6)) conv=notrunc status=none
 start_qemu "$work/short.img"
 wait_until screen_shows "Not enough memory." "The program ended with return code 1." ||
     fail "with too little memory the screen shows:"$'\n'"$screen"

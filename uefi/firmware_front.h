@@ -1,0 +1,38 @@
+// The front-end on UEFI firmware: the virtual PC in real time on the firmware's clock, its
+// keys from Simple Text Input Ex, its display through GOP whenever it changed.
+#pragma once
+
+#include <optional>
+
+#include "machine/virtual/front_end.h"
+#include "machine/virtual/picture.h"
+#include "machine/virtual/real_time.h"
+#include "uefi/firmware.h"
+#include "uefi/firmware_clock.h"
+#include "uefi/gop_screen.h"
+#include "uefi/stroke_keys.h"
+
+class firmware_front : public front_end {
+  public:
+    // Finds the keyboard; gives up without one.
+    firmware_front();
+
+    ticks now() const override { return clock_.now(); }
+    void run_until(ticks t) override;
+    void run_until_key() override;
+    void program_ended() override { present_if_changed(); }
+
+    // After the run: shows what the display shows, keeping the cursor blinking, until a key.
+    void wait_for_a_key();
+
+  private:
+    void take_strokes();
+    void present_if_changed();
+
+    firmware_clock clock_;
+    gop_screen screen_;
+    EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* input_ = nullptr;
+    std::optional<stroke_keys> strokes_;  // once the machine has attached its keyboard
+    display_watch shown_;
+    indexed_image image_;
+};
