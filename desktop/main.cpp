@@ -11,13 +11,13 @@
 
 #include <string>
 
-#include "desktop/headless.h"
+#include "desktop/files/output_paths.h"
+#include "desktop/files/quoted.h"
+#include "desktop/headless/headless.h"
+#include "desktop/headless/script.h"
 #include "desktop/options.h"
-#include "desktop/output_paths.h"
-#include "desktop/quoted.h"
-#include "desktop/script.h"
 #include "desktop/stop_signals.h"
-#include "desktop/window.h"
+#include "desktop/window/window.h"
 #include "machine/virtual/diagnostics.h"
 #include "machine/virtual/front_end.h"
 #include "machine/virtual/program_entry.h"

@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "desktop/quoted.h"
-#include "desktop/script.h"
+#include "desktop/files/quoted.h"
+#include "desktop/headless/script.h"
 #include "machine/virtual/key_words.h"
 
 const std::vector<option_spec> option_specs = {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/window.h"
+#include "desktop/window/window.h"
 
 struct option_spec {
     const char* name;   // the long name, without "--"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "desktop/png_file.h"
+#include "desktop/files/png_file.h"
 #include "machine/virtual/picture.h"
 
 namespace {

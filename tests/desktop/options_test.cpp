@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/script.h"
+#include "desktop/headless/script.h"
 #include "machine/virtual/key_words.h"
 
 namespace {
