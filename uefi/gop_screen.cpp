@@ -1,7 +1,7 @@
 #include "uefi/gop_screen.h"
 
-#include "desktop/window_geometry.h"
-#include "desktop/window_scale.h"
+#include "desktop/window/geometry.h"
+#include "desktop/window/scale.h"
 
 gop_screen::gop_screen() {
     EFI_GUID guid = EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID;
