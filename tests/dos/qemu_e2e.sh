@@ -3,10 +3,13 @@
 # booted from exactly that image, whose boot sector plays DOS for the unmodified DEMO.COM. The
 # same keys must give the same frames as the desktop build; "b" must leave text mode with only
 # "The program ended with return code 0." on the screen, and a key then restarts the PC; with
-# PSP word 2 too low it must say "Not enough memory." and end with return code 1.
-#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff
+# PSP word 2 too low it must say "Not enough memory." and end with return code 1. Given the
+# disk image for USB sticks (build/demo-usb.img), the same boot sector must boot it as a USB
+# stick and as a hard disk, with the same first frames and end.
+#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff [demo-usb.img]
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
+usb_disk=${4:+$(realpath "$4")}
 source "$(dirname "$0")/../harness.sh"
 source "$(dirname "$0")/../emulator_common.sh"
 start_work "qemu e2e"
@@ -14,12 +17,19 @@ start_work "qemu e2e"
 # QEMU, driven through its monitor on a pipe. retrace=precise gives the VGA real frame timing;
 # without it the status bit flips on every read. -no-reboot makes the restart the boot sector
 # does after a key end QEMU.
+# start_qemu DISK [floppy|usb|ide]: boots DISK as that drive, a floppy unless said.
 start_qemu() {
-    local disk=$1
+    local disk=$1 drive
+    case ${2:-floppy} in
+        floppy) drive=(-drive "file=$disk,if=floppy,format=raw" -boot a) ;;
+        usb) drive=(-drive "if=none,id=stick,file=$disk,format=raw,readonly=on" -device qemu-xhci
+                    -device usb-storage,drive=stick,bootindex=0) ;;
+        ide) drive=(-drive "file=$disk,if=ide,format=raw,snapshot=on" -boot c) ;;
+    esac
     rm -f "$work/monitor"
     mkfifo "$work/monitor"
     timeout 120 qemu-system-i386 -display none -vga std,retrace=precise -no-reboot \
-        -drive "file=$disk,if=floppy,format=raw" -boot a -monitor stdio \
+        "${drive[@]}" -monitor stdio \
         <"$work/monitor" >"$work/monitor.log" 2>&1 &
     qemu_pid=$!
     exec 5>"$work/monitor"
@@ -100,3 +110,19 @@ monitor "sendkey spc"
 wait_until ended || fail "a key after the end did not restart the PC"
 wait "$qemu_pid" || fail "QEMU ended with $? after the restart"
 echo "qemu e2e: b ends with return code 0 and nothing else on the screen; a key restarts the PC"
+
+# The USB disk image: its boot sector is the floppy's, with a partition table after its code.
+[ -n "$usb_disk" ] || exit 0
+for kind in usb ide; do
+    start_qemu "$usb_disk" "$kind"
+    wait_for_frame "$work/want/0.png"
+    monitor "sendkey $(qkey "${keys[0]}")"
+    wait_for_frame "$work/want/1.png"
+    monitor "sendkey b"
+    wait_until screen_shows "The program ended with return code 0." ||
+        fail "$kind: after b the screen shows:"$'\n'"$screen"
+    monitor "sendkey spc"
+    wait_until ended || fail "$kind: a key after the end did not restart the PC"
+    wait "$qemu_pid" || fail "$kind: QEMU ended with $? after the restart"
+    echo "qemu e2e: demo-usb.img as a $kind disk: the frames, the end and the restart"
+done

@@ -12,7 +12,7 @@ start_ovmf() {
     case $kind in
         usb) drive=(-drive "if=none,id=stick,file=$disk,format=raw,readonly=on"
                     -device qemu-xhci -device usb-storage,drive=stick) ;;
-        ide) drive=(-drive "if=ide,file=$disk,format=raw,readonly=on") ;;
+        ide) drive=(-drive "if=ide,file=$disk,format=raw,snapshot=on") ;;
         virtio) drive=(-drive "if=virtio,file=$disk,format=raw,readonly=on") ;;
     esac
     rm -f "$work/monitor"

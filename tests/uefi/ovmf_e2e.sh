@@ -3,7 +3,7 @@
 # starts EFI/BOOT/BOOTX64.EFI. The same keys must give the same frames as the desktop build,
 # sampled through the 4:3 scale on the firmware's screen; "b" must leave the text screen with
 # the return code and "Press a key to return to the firmware.", and a key must then return to
-# the firmware, whose boot manager goes on.
+# the firmware, whose boot manager goes on. As a SATA or virtio disk the image starts it too.
 #   ovmf_e2e.sh demo-usb.img build/demo placed_diff end_screen_png
 set -euo pipefail
 disk=$(realpath "$1") demo=$(realpath "$2") placed_diff=$(realpath "$3") end_png=$(realpath "$4")
@@ -34,3 +34,14 @@ returned() { [ "$(grep -c "BdsDxe: starting" "$work/serial.log" || true)" -gt "$
     grep -q "Boot Manager\|Shell>" "$work/serial.log"; }
 wait_until -t 30 returned || fail "a key after the end did not return to the firmware"
 echo "ovmf e2e: a key returns to the firmware"
+monitor quit
+wait "$qemu_pid" || true
+
+# The same image as a SATA/IDE disk and as a virtio disk: the application starts from either.
+for kind in ide virtio; do
+    start_ovmf "$disk" "$kind"
+    wait_for_dump "$work/want/0.png" 120 || fail "$kind: OVMF never showed the first frame: $diff"
+    monitor quit
+    wait "$qemu_pid" || true
+    echo "ovmf e2e: demo-usb.img as a $kind disk starts the application"
+done
