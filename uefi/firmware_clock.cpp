@@ -8,7 +8,7 @@ uint64_t counter() {
     return static_cast<uint64_t>(high) << 32 | low;
 }
 
-constexpr uint64_t measured_ms = 100;
+constexpr uint64_t short_ms = 10, measured_ms = 100;
 
 }  // namespace
 
@@ -16,10 +16,14 @@ firmware_clock::firmware_clock() {
     if (boot_services().CreateEvent(EVT_TIMER, 0, nullptr, nullptr, &timer_) != EFI_SUCCESS) {
         give_up("The firmware gave no timer.", EFI_UNSUPPORTED);
     }
-    const uint64_t before = counter();
-    boot_services().Stall(measured_ms * 1000);
+    // A short stall and a long one: what a stall costs beyond its time (its call, an
+    // emulator's lag) is in both, and the difference is measured_ms alone.
+    const uint64_t short_start = counter();
+    boot_services().Stall(short_ms * 1000);
+    const uint64_t long_start = counter();
+    boot_services().Stall((short_ms + measured_ms) * 1000);
     start_ = counter();
-    counts_per_ms_ = (start_ - before) / measured_ms;
+    counts_per_ms_ = ((start_ - long_start) - (long_start - short_start)) / measured_ms;
     if (counts_per_ms_ == 0) counts_per_ms_ = 1;
 }
 

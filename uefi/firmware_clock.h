@@ -1,7 +1,7 @@
 // Time on the firmware: the processor's time-stamp counter, measured against the firmware's
-// Stall once at start, for the clock; the firmware's timer for the long part of a sleep (it
-// fires on its own ticks, 10 ms in OVMF) and Stall for the rest, so no sleep ends late and
-// none spins a whole pass.
+// Stall once at start (120 ms), for the clock; the firmware's timer for the long part of a sleep
+// (it fires on its own ticks, 10 ms in OVMF) and Stall for the rest, so no sleep ends late and none
+// spins a whole pass.
 #pragma once
 
 #include <stdint.h>
@@ -11,7 +11,7 @@
 
 class firmware_clock {
   public:
-    // Measures the counter (100 ms); makes the timer. Gives up without a timer.
+    // Measures the counter; makes the timer. Gives up without a timer.
     firmware_clock();
     ~firmware_clock();
     firmware_clock(const firmware_clock&) = delete;

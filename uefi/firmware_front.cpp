@@ -2,6 +2,8 @@
 
 #include "uefi/key_map.h"
 
+pace_note shown_pace = {"demo pace note", 0, 0};
+
 firmware_front::firmware_front() {
     EFI_GUID guid = EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL_GUID;
     if (boot_services().HandleProtocol(firmware->ConsoleInHandle, &guid,
@@ -23,6 +25,11 @@ void firmware_front::take_strokes() {
     strokes_->deliver(now());
 }
 
+void firmware_front::frame_shown() {
+    ++shown_pace.frames;
+    shown_pace.last_us = to_us(now());
+}
+
 void firmware_front::present_if_changed() {
     const ticks at = now();
     if (!shown_.changed(*display_, at)) return;
@@ -33,6 +40,9 @@ void firmware_front::present_if_changed() {
 void firmware_front::run_until(ticks t) {
     for (;;) {
         take_strokes();
+        if (now() >= t) return;
+        // Within a wait, whose end stays where it was: showing a frame takes milliseconds
+        // under emulation, which a poll for the retrace, just before it, cannot spare.
         present_if_changed();
         const ticks at = now();
         if (at >= t) return;

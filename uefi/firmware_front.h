@@ -2,6 +2,8 @@
 // keys from Simple Text Input Ex, its display through GOP whenever it changed.
 #pragma once
 
+#include <stdint.h>
+
 #include <optional>
 
 #include "machine/virtual/front_end.h"
@@ -12,6 +14,15 @@
 #include "uefi/gop_screen.h"
 #include "uefi/stroke_keys.h"
 
+// The frames shown so far and when the last one was, in machine time (us), for the bench
+// (bench/uefi_figures.sh), which finds it in the PC's memory by its tag.
+struct pace_note {
+    char tag[16];
+    uint64_t frames;
+    int64_t last_us;
+};
+extern pace_note shown_pace;
+
 class firmware_front : public front_end {
   public:
     // Finds the keyboard; gives up without one.
@@ -20,6 +31,7 @@ class firmware_front : public front_end {
     ticks now() const override { return clock_.now(); }
     void run_until(ticks t) override;
     void run_until_key() override;
+    void frame_shown() override;
     void program_ended() override { present_if_changed(); }
 
     // After the run: shows what the display shows, keeping the cursor blinking, until a key.
