@@ -2,6 +2,7 @@
 // all show the display through capture().
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <string>
@@ -15,6 +16,9 @@ struct indexed_image {
     std::vector<uint8_t> pixels;  // palette indices, row by row
     palette colors{};
 };
+
+// The most pixels a picture has: the text screen's.
+constexpr size_t largest_picture = vga::text_columns * 8 * vga::text_rows * 16;  // 8 x 16 cells
 
 // What the display shows at machine time t: in mode 13h its 320 x 200 pixels; in text mode
 // 640 x 400, the 80 x 25 cells in the 8 x 16 font, each pixel the attribute's colour number
