@@ -28,7 +28,7 @@ bool same_colors(const palette& a, const palette& b) {
     return true;
 }
 
-// The frame at width x height, nearest pixels: the text screen (640 x 400) in a recording that
+// The frame at width x height, nearest pixels: the text screen (720 x 400) in a recording that
 // began in mode 13h (320 x 200), or the other way round.
 indexed_image resized(const indexed_image& frame, int width, int height) {
     if (frame.width == width && frame.height == height) return frame;

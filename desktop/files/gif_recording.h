@@ -26,7 +26,7 @@ class gif_recording : public frame_sink {
     gif_recording& operator=(const gif_recording&) = delete;
 
     // frame_shown is what the display shows from machine time t on. The first frame sets the
-    // recording's size; one of another size (the text screen's 640 x 400 against mode 13h's
+    // recording's size; one of another size (the text screen's 720 x 400 against mode 13h's
     // 320 x 200) is scaled to it.
     void add_frame(const indexed_image& frame_shown, ticks t) override;
     // The last frame lasts until t; writes the file. Throws host_failure when it cannot.

@@ -30,7 +30,7 @@ picture_placement place_picture(window_size window, picture_shape shape, int ima
     to.height = std::max(to.height, 1);
     to.x = (w - to.width) / 2;
     to.y = (h - to.height) / 2;
-    // At least the size shown, so the smooth scale only ever shrinks; text mode's 640 x 400
+    // At least the size shown, so the smooth scale only ever shrinks; text mode's 720 x 400
     // fills the same rectangle as mode 13h's 320 x 200.
     const auto factor = [](int shown, int image) {
         return std::clamp((shown + image - 1) / image, 1, std::max(1, max_texture / image));

@@ -32,7 +32,7 @@ TEST(recording_faults, recordings_are_whole_or_absent) {
         ASSERT_EQ(frames.size(), 1u);
         indexed_image end;
         ASSERT_TRUE(read_png((work.dir() / "end.png").string(), end));
-        EXPECT_EQ(frames[0].image.width, 640);
+        EXPECT_EQ(frames[0].image.width, 720);
         EXPECT_EQ(frames[0].image.pixels, end.pixels);
     }
     {

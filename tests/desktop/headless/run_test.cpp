@@ -113,11 +113,11 @@ TEST(run, after_the_end_shots_show_the_screen_as_left_and_keys_are_refused) {
     EXPECT_EQ(std::count(first.pixels.begin(), first.pixels.end(), 0), 64000);
     for (const char* name : {"after.png", "later.png"}) {
         const indexed_image after = r.shot(name);
-        ASSERT_EQ(after.width, 640);
+        ASSERT_EQ(after.width, 720);
         ASSERT_EQ(after.height, 400);
         // Only the cursor, at the top-left cell, may show.
         for (size_t i = 0; i < after.pixels.size(); ++i) {
-            if (i / 640 >= 16 || i % 640 >= 8) {
+            if (i / 720 >= 16 || i % 720 >= 9) {
                 ASSERT_EQ(after.pixels[i], 0) << name << " " << i;
             }
         }

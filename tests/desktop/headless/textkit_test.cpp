@@ -30,14 +30,14 @@ TEST(textkit, writes_its_lines_and_leaves_the_star_at_the_cursor) {
     EXPECT_EQ(r.trace[0].event, "exit 0") << "no mode set: the text mode DOS left";
     // The screen: an empty line, the two lines, and "*" at the start of the fourth row.
     const indexed_image end = r.shot("end.png");
-    ASSERT_EQ(end.width, 640);
+    ASSERT_EQ(end.width, 720);
     auto lit_cells = [&](int row) {
         std::string cells;
         for (int column = 0; column < 80; ++column) {
             bool lit = false;
             for (int y = 0; y < 12; ++y) {  // above the cursor lines
-                for (int x = 0; x < 8; ++x)
-                    lit |= end.pixels[(row * 16 + y) * 640 + column * 8 + x];
+                for (int x = 0; x < 9; ++x)
+                    lit |= end.pixels[(row * 16 + y) * 720 + column * 9 + x];
             }
             cells += lit ? '#' : '.';
         }
@@ -49,5 +49,5 @@ TEST(textkit, writes_its_lines_and_leaves_the_star_at_the_cursor) {
     EXPECT_EQ(lit_cells(3), "#") << "*";
     for (int row = 4; row < 25; ++row) EXPECT_EQ(lit_cells(row), "") << row;
     // The cursor stands after the "*", at time 0 in its visible phase.
-    EXPECT_EQ(end.pixels[(3 * 16 + 13) * 640 + 8 + 3], 7);
+    EXPECT_EQ(end.pixels[(3 * 16 + 13) * 720 + 9 + 3], 7);
 }
