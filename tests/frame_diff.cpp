@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "desktop/png_file.h"
+#include "desktop/files/png_file.h"
 #include "machine/virtual/picture.h"
 
 namespace {
