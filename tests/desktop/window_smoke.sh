@@ -28,7 +28,7 @@ for driver in x11 ""; do
     [ "$(cat "$work/kept")" = keep ] || fail "no display: the trace file was emptied"
 done
 
-start_xvfb 1280x1024x24 -noreset
+start_xvfb 1280x1024x24
 export DISPLAY=$xvfb_display
 export SDL_VIDEODRIVER=x11
 
