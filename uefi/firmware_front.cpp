@@ -13,7 +13,7 @@ firmware_front::firmware_front() {
     }
 }
 
-void firmware_front::take_strokes() {
+void firmware_front::take_events() {
     if (!strokes_) strokes_.emplace(*keys_);
     EFI_KEY_DATA key;
     while (input_->ReadKeyStrokeEx(input_, &key) == EFI_SUCCESS) {
@@ -31,27 +31,13 @@ void firmware_front::frame_shown() {
 }
 
 void firmware_front::present_if_changed() {
-    const ticks at = now();
-    if (!shown_.changed(*display_, at)) return;
-    capture(*display_, at, image_);
-    screen_.present(image_);
+    if (const indexed_image* image = picture_.take(*display_, now())) screen_.present(*image);
 }
 
-void firmware_front::run_until(ticks t) {
-    for (;;) {
-        take_strokes();
-        if (now() >= t) return;
-        // Within a wait, whose end stays where it was: showing a frame takes milliseconds
-        // under emulation, which a poll for the retrace, just before it, cannot spare.
-        present_if_changed();
-        const ticks at = now();
-        if (at >= t) return;
-        clock_.sleep(time_to_sleep(*keys_, at, t), input_->WaitForKeyEx);
-    }
-}
-
-void firmware_front::run_until_key() {
-    while (keys_->empty()) run_until(now() + 50 * ticks_per_ms);
+void firmware_front::sleep_for(ticks wake) {
+    const ticks until = now() + wake;
+    present_if_changed();
+    clock_.sleep(until - now(), input_->WaitForKeyEx);
 }
 
 void firmware_front::wait_for_a_key() {

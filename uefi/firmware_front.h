@@ -6,9 +6,8 @@
 
 #include <optional>
 
-#include "machine/virtual/front_end.h"
-#include "machine/virtual/picture.h"
-#include "machine/virtual/real_time.h"
+#include "machine/virtual/front/presenting.h"
+#include "machine/virtual/front/real_time.h"
 #include "uefi/firmware.h"
 #include "uefi/firmware_clock.h"
 #include "uefi/gop_screen.h"
@@ -23,14 +22,12 @@ struct pace_note {
 };
 extern pace_note shown_pace;
 
-class firmware_front : public front_end {
+class firmware_front : public real_time_front_end {
   public:
     // Finds the keyboard; gives up without one.
     firmware_front();
 
     ticks now() const override { return clock_.now(); }
-    void run_until(ticks t) override;
-    void run_until_key() override;
     void frame_shown() override;
     void program_ended() override { present_if_changed(); }
 
@@ -38,13 +35,16 @@ class firmware_front : public front_end {
     void wait_for_a_key();
 
   private:
-    void take_strokes();
+    // The firmware's keystrokes, and the keyboard's repeats that are due.
+    void take_events() override;
+    // Shows a changed display first, within the sleep: showing a frame takes milliseconds
+    // under emulation, which a poll for the retrace, just before it, cannot spare.
+    void sleep_for(ticks wake) override;
     void present_if_changed();
 
     firmware_clock clock_;
     gop_screen screen_;
     EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* input_ = nullptr;
     std::optional<stroke_keys> strokes_;  // once the machine has attached its keyboard
-    display_watch shown_;
-    indexed_image image_;
+    changed_picture picture_;
 };

@@ -2,6 +2,7 @@
 
 #include "desktop/window/geometry.h"
 #include "desktop/window/scale.h"
+#include "machine/virtual/front/pixels.h"
 
 gop_screen::gop_screen() {
     EFI_GUID guid = EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID;
@@ -17,14 +18,8 @@ gop_screen::gop_screen() {
 void gop_screen::present(const indexed_image& image) {
     // Blt takes blue, green, red, reserved from low to high address, whatever the mode's own
     // pixel format (which may have no frame buffer at all).
-    uint32_t colors[256];
-    for (int i = 0; i < 256; ++i) {
-        const rgb6& c = image.colors[i];
-        colors[i] = static_cast<uint32_t>(dac_to_8bit(c.r)) << 16 |
-                    static_cast<uint32_t>(dac_to_8bit(c.g)) << 8 | dac_to_8bit(c.b);
-    }
     colors_.resize(image.pixels.size());
-    for (size_t i = 0; i < image.pixels.size(); ++i) colors_[i] = colors[image.pixels[i]];
+    convert_pixels(image, pixel_bytes::bgrx, colors_.data());
 
     const picture_placement place =
         place_picture({width_, height_}, shape_of(true), image.width, image.height);
