@@ -1,5 +1,7 @@
 #include "uefi/firmware_clock.h"
 
+#include "uefi/acpi_timer.h"
+
 namespace {
 
 uint64_t counter() {
@@ -10,20 +12,44 @@ uint64_t counter() {
 
 constexpr uint64_t short_ms = 10, measured_ms = 100;
 
+// The counter's counts a millisecond over measured_ms of the ACPI timer.
+uint64_t counts_per_ms(const acpi_timer& timer) {
+    const uint32_t start = timer.count();
+    const uint64_t counter_start = counter();
+    const uint32_t span = static_cast<uint32_t>(acpi_timer::hertz * measured_ms / 1000);
+    uint32_t elapsed;
+    while ((elapsed = (timer.count() - start) & timer.mask()) < span) {
+    }
+    const uint64_t counts = counter() - counter_start;
+    return counts * acpi_timer::hertz / (uint64_t{elapsed} * 1000);
+}
+
+// The same by the firmware's Stall, where there is no ACPI timer: a short stall and a long
+// one, so that what a stall costs beyond its time (its call) is in both, and the difference is
+// measured_ms alone.
+uint64_t counts_per_ms() {
+    const uint64_t short_start = counter();
+    boot_services().Stall(short_ms * 1000);
+    const uint64_t long_start = counter();
+    boot_services().Stall((short_ms + measured_ms) * 1000);
+    const uint64_t end = counter();
+    return ((end - long_start) - (long_start - short_start)) / measured_ms;
+}
+
 }  // namespace
 
 firmware_clock::firmware_clock() {
     if (boot_services().CreateEvent(EVT_TIMER, 0, nullptr, nullptr, &timer_) != EFI_SUCCESS) {
         give_up("The firmware gave no timer.", EFI_UNSUPPORTED);
     }
-    // A short stall and a long one: what a stall costs beyond its time (its call, an
-    // emulator's lag) is in both, and the difference is measured_ms alone.
-    const uint64_t short_start = counter();
-    boot_services().Stall(short_ms * 1000);
-    const uint64_t long_start = counter();
-    boot_services().Stall((short_ms + measured_ms) * 1000);
+    // Three times, the median: a host that stops the emulated PC now and then spoils one.
+    const acpi_timer timer;
+    uint64_t counts[3];
+    for (uint64_t& c : counts) c = timer.found() ? counts_per_ms(timer) : counts_per_ms();
+    const uint64_t low = counts[0] < counts[1] ? counts[0] : counts[1];
+    const uint64_t high = counts[0] < counts[1] ? counts[1] : counts[0];
+    counts_per_ms_ = counts[2] < low ? low : counts[2] > high ? high : counts[2];
     start_ = counter();
-    counts_per_ms_ = ((start_ - long_start) - (long_start - short_start)) / measured_ms;
     if (counts_per_ms_ == 0) counts_per_ms_ = 1;
 }
 

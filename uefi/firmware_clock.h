@@ -1,7 +1,7 @@
-// Time on the firmware: the processor's time-stamp counter, measured against the firmware's
-// Stall once at start (120 ms), for the clock; the firmware's timer for the long part of a sleep
-// (it fires on its own ticks, 10 ms in OVMF) and Stall for the rest, so no sleep ends late and none
-// spins a whole pass.
+// Time on the firmware: the processor's time-stamp counter, measured at start (three times
+// 100 ms) against the ACPI timer, or the firmware's Stall on a PC without one, for the clock; the
+// firmware's timer for the long part of a sleep (it fires on its own ticks, 10 ms in OVMF) and
+// Stall for the rest, so no sleep ends late and none spins a whole pass.
 #pragma once
 
 #include <stdint.h>
