@@ -93,7 +93,11 @@ int main(int argc, char** argv) {
     if (!line.error.empty()) return bad_usage(line.error);
     line.window.keys = PROGRAM_KEYS;
     if (line.help) {
-        fputs(help_text(PROGRAM_NAME, PROGRAM_ABOUT).c_str(), stdout);
+        const std::string keys = keys_help(PROGRAM_KEY_TABLE);
+        const std::string about = PROGRAM_ABOUT + (keys.empty() ? "" : "\n\n" + keys);
+        // The key table's last line ends where the about text would.
+        fputs(help_text(PROGRAM_NAME, about.substr(0, about.find_last_not_of('\n') + 1)).c_str(),
+              stdout);
         if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));
         return 0;
     }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The window's states under a real X server (Xvfb, with no window manager): the title names the
-# program, its keys and what it is doing; Pause stops the machine and the same key resumes it;
-# the recording chord X lets through (Shift+Ctrl+F5) records a clip beside --record, numbered
-# past finished files only; --fullscreen and Alt+Enter show the whole picture at the window's
+# program, its keys (the arguments after the program's path) and what it is doing; Pause stops
+# the machine and the same key resumes it; the recording chord X lets through (Shift+Ctrl+F5)
+# records a clip beside --record, numbered past finished files only; --fullscreen and Alt+Enter show the whole picture at the window's
 # real size and come back; a --scale too large for the screen is lowered, said in one line; a
 # recording is finished when the window is killed or the X server ends (status 4, no temporary
 # file left).
 set -euo pipefail
 demo=$(realpath "$1")
+shift
+keys="$*"  # the demo's keys, as its add_program call lists them
 source "$(dirname "$0")/../../harness.sh"
 start_work "window states"
 start_xvfb 1280x1024x24 -noreset
@@ -50,7 +52,7 @@ start_demo --scale 10 --record "$work/run.gif" --capture-dir "$work/captures"
 grep -qx 'demo: scale 4 is the largest that fits the screen (1280 x 1024), not 10' "$work/err" ||
     fail "the lowered scale was not said: $(cat "$work/err")"
 geometry_is 1280x960 || fail "the window is not at scale 4"
-title_says "^demo - recording to $work/run.gif - keys a d w x c b - Pause pauses" ||
+title_says "^demo - recording to $work/run.gif - keys $keys - Pause pauses" ||
     fail "title: $(xdotool getwindowname "$wid")"
 
 xdotool key shift+ctrl+F5
