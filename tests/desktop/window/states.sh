@@ -12,7 +12,7 @@ shift
 keys="$*"  # the demo's keys, as its add_program call lists them
 source "$(dirname "$0")/../../harness.sh"
 start_work "window states"
-start_xvfb 1280x1024x24 -noreset
+start_xvfb 1280x1024x24
 export DISPLAY=$xvfb_display SDL_VIDEODRIVER=x11
 
 start_demo() {  # ARGS...: the demo with a fresh trace, once it shows a frame; sets pid and wid
