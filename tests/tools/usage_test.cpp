@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/desktop/work_folder.h"
+#include "tests/desktop/files/work_folder.h"
 
 TEST(tools, arguments_they_do_not_take_are_refused_before_anything_runs) {
     const std::string fuzz_usage =
