@@ -12,7 +12,7 @@ TEST(tools, arguments_they_do_not_take_are_refused_before_anything_runs) {
     const struct {
         std::string command;
         int status;
-        std::string error;        // stderr, whole
+        std::string error;         // stderr, whole
         std::string output_start;  // the start of stdout
     } cases[] = {
         {"fuzz-script abc", 2, "fuzz-script: not a time limit: 'abc' " + fuzz_usage, ""},

@@ -37,11 +37,17 @@ TEST(window_captures, clips_take_names_no_other_file_has) {
     } cases[] = {
         {"an empty folder", {}, nullptr, 1, {"demo_000.gif"}},
         {"a name taken", {"demo_000.gif"}, nullptr, 1, {"demo_000.gif", "demo_001.gif"}},
-        {"a killed run's leftover takes no number", {"demo_000.gif.Ab12Cd"}, nullptr, 1,
+        {"a killed run's leftover takes no number",
+         {"demo_000.gif.Ab12Cd"},
+         nullptr,
+         1,
          {"demo_000.gif", "demo_000.gif.Ab12Cd"}},
         {"the whole run's recording", {}, "demo_000.gif", 1, {"demo_000.gif", "demo_001.gif"}},
         {"two windows in one folder", {}, nullptr, 2, {"demo_000.gif", "demo_001.gif"}},
-        {"three windows and a name taken", {"demo_001.gif"}, nullptr, 3,
+        {"three windows and a name taken",
+         {"demo_001.gif"},
+         nullptr,
+         3,
          {"demo_000.gif", "demo_001.gif", "demo_002.gif", "demo_003.gif"}},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,7 @@ struct observed {
     std::string title_recording, title_after_failure, title_after_key;
 };
 observed seen;
-int trace_reader = -1;        // the read end of the trace's pipe, which the program closes
+int trace_reader = -1;  // the read end of the trace's pipe, which the program closes
 bool close_the_reader = false;
 
 SDL_Window* the_window() {
@@ -181,7 +181,8 @@ TEST(window_faults, a_run_that_ends_on_a_failure_finishes_and_says_every_recordi
         {
             const size_limit full(c.file_size);
             try {
-                run_window(clip_then_failure, options, c.trace_reader_goes ? trace.c_str() : nullptr);
+                run_window(clip_then_failure, options,
+                           c.trace_reader_goes ? trace.c_str() : nullptr);
             } catch (const host_failure& f) {
                 failure = f.what;
             }
@@ -193,7 +194,8 @@ TEST(window_faults, a_run_that_ends_on_a_failure_finishes_and_says_every_recordi
         const std::string clip = (folder.path() / "demo_000.gif").string();
         std::vector<gif_frame> frames;
         EXPECT_TRUE(read_gif(clip, frames)) << c.what;
-        EXPECT_NE(said.find("recorded '" + clip + "'"), std::string::npos) << c.what << ": " << said;
+        EXPECT_NE(said.find("recorded '" + clip + "'"), std::string::npos)
+            << c.what << ": " << said;
         EXPECT_EQ(read_gif(run, frames), c.run_kept) << c.what;
         EXPECT_EQ(said.find("recorded '" + run + "'") != std::string::npos, c.run_kept)
             << c.what << ": " << said;
