@@ -5,7 +5,7 @@
 # records a clip beside --record, numbered past finished files only; --fullscreen and Alt+Enter show the whole picture at the window's
 # real size and come back; a --scale too large for the screen is lowered, said in one line; a
 # recording is finished when the window is killed or the X server ends (status 4, no temporary
-# file left).
+# file left); a trace FIFO without a reader keeps the window hidden.
 set -euo pipefail
 demo=$(realpath "$1")
 shift
@@ -80,6 +80,26 @@ xdotool windowkill "$wid"
 ended_with 4 "window killed"
 gif_whole "$work/run.gif"
 grep -q "recorded '$work/run.gif'" "$work/err" || fail "window killed: $(cat "$work/err")"
+
+# A trace FIFO with no reader yet: the window stays hidden while the program waits, so there is
+# no window that ignores its close button, and a stop signal ends the wait; once a reader comes,
+# the window shows.
+mkfifo "$work/fifo"
+for reader in none cat; do
+    env --default-signal=INT "$demo" --trace "$work/fifo" 2>"$work/err" &
+    pid=$!
+    wait_until xdotool search --pid "$pid" --name '^demo' || fail "FIFO trace: no window made"
+    if [ "$reader" = none ]; then
+        ! xdotool search --onlyvisible --pid "$pid" --name '^demo' >/dev/null ||
+            fail "FIFO trace: a window shown while the trace waits for its reader"
+    else
+        cat "$work/fifo" >/dev/null &
+        wait_until xdotool search --onlyvisible --pid "$pid" --name '^demo' ||
+            fail "FIFO trace: no window shown once the trace has its reader"
+    fi
+    kill -TERM "$pid"
+    ended_with 143 "FIFO trace, reader $reader"
+done
 
 # Fullscreen without a window manager: the window covers the screen and shows the whole
 # picture, letterboxed (1280 x 960 from row 32); Alt+Enter comes back, and goes again.
