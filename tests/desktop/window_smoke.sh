@@ -75,13 +75,20 @@ xdotool key c
 wait_for_trace ' key 2E63$'
 expect_pixel 1 1 "srgb(0,0,170)" "background did not step to colour 1"
 
-# A window narrower than the picture (a window manager would keep the minimum size; Xvfb has
-# none) shows it whole, scaled down and letterboxed: 200 x 150 in the middle of 200 x 1000.
+# Asked to be narrower than the picture, the window keeps its minimum width (Xvfb has no window
+# manager to keep it) and shows the picture whole, letterboxed: 320 x 240 in the middle of
+# 320 x 1000.
 xdotool windowsize --sync "$wid" 200 1000
-expect_pixel 100 410 "srgb(0,0,0)" "narrow window: the picture is not letterboxed"
-expect_pixel 100 430 "srgb(0,0,170)" "narrow window: the picture's top is cut off"
-expect_pixel 100 570 "srgb(0,0,170)" "narrow window: the picture's bottom is cut off"
-expect_pixel 100 580 "srgb(0,0,0)" "narrow window: the picture is stretched"
+for _ in $(seq 100); do
+    [ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = 320x1000 ] && break
+    sleep 0.05
+done
+[ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = 320x1000 ] ||
+    fail "narrow window: not kept 320 wide: $(xdotool getwindowgeometry "$wid")"
+expect_pixel 160 370 "srgb(0,0,0)" "tall window: the picture is not letterboxed"
+expect_pixel 160 390 "srgb(0,0,170)" "tall window: the picture's top is cut off"
+expect_pixel 160 610 "srgb(0,0,170)" "tall window: the picture's bottom is cut off"
+expect_pixel 160 630 "srgb(0,0,0)" "tall window: the picture is stretched"
 xdotool windowsize --sync "$wid" 960 720
 
 # Ctrl+F5 saves the frame shown as demo_000.png in the capture folder, never reaching the
