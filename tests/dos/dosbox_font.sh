@@ -4,7 +4,8 @@
 #   the VGA BIOS's, and all 256 glyphs of both equal the build's (build/vga_font.cpp);
 # - on the screen: GLYPHS.COM in DOSBox puts every code through the teletype, on the text screen
 #   and in mode 13h, and each DOSBox capture (Ctrl+F5, an indexed PNG) equals the desktop build's
-#   shot palette index by palette index. The text screen also holds a line of DOS write string
+#   shot palette index by palette index (DOSBox draws text cells 8 dots wide: frame_diff leaves
+#   out the ninth column of the shot's 9-dot cells). The text screen also holds a line of DOS write string
 #   with TABs, which both show as spaces to the next multiple of 8 columns.
 #   dosbox_font.sh DOS_BUILD_DIR build/glyphs frame_diff make_font build/vga_font.cpp
 set -euo pipefail
@@ -39,7 +40,7 @@ export DISPLAY=$xvfb_display
 export SDL_VIDEODRIVER=x11 # without it SDL may draw in the terminal and still exit 0
 
 # One run of GLYPHS.COM in DOSBox, compared screen by screen; status 3 when DOSBox itself ended
-# early.
+# abnormally (dosbox_ended).
 run_in_dosbox() {
     rm -rf "$work/capture" "$work/c/STARTED.TXT" "$work/c/GLYPHS0.TXT" && mkdir "$work/capture"
     source "$(dirname "$0")/dosbox_capture.sh"
@@ -63,12 +64,13 @@ run_in_dosbox() {
     wait "$dosbox_pid" || true
 }
 # DOSBox 0.74 now and then aborts on a busy machine (in its own event handling, or asked for a
-# capture while it has no frame): a run it aborted is made once more, and says so.
+# capture while it has no frame): a run it aborted is made once more, and says so. A DOSBox that
+# ended normally, as when GLYPHS.COM returns early, fails at once.
 for attempt in 1 2; do
     (
         trap 'stop_process "${dosbox_pid:-}"' EXIT
         run_in_dosbox
     ) && status=0 || status=$?
     [ "$status" -eq 3 ] && [ "$attempt" -eq 1 ] || exit "$status"
-    echo "dosbox font: once more, as DOSBox ended early" >&2
+    echo "dosbox font: once more, as DOSBox ended abnormally" >&2
 done
