@@ -64,6 +64,13 @@ int display_error(Display* /*display*/, XErrorEvent* error) {
     return 0;
 }
 
+// Said only once SDL could not start, to name the display it could not reach.
+bool x_display_answers() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display) XCloseDisplay(display);
+    return display != nullptr;
+}
+
 }  // namespace
 
 sdl_video::sdl_video() {
@@ -73,11 +80,18 @@ sdl_video::sdl_video() {
         failure_ = "no display";
         return;
     }
+    // With only an X display named, only X is tried: SDL would go on to Wayland (whose library
+    // says on stderr that it found none) and then to a driver that shows nothing.
+    const bool x_only = !asked && set("DISPLAY") && !set("WAYLAND_DISPLAY");
+    if (x_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // Before SDL starts, so that SDL's own handler passes errors on to ours, and restores ours
     // (not Xlib's, which ends the process with status 1) when it quits.
     XSetErrorHandler(display_error);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        failure_ = SDL_GetError();
+        const bool x_asked = asked && strcmp(getenv("SDL_VIDEODRIVER"), "x11") == 0;
+        failure_ = (x_only || (x_asked && set("DISPLAY"))) && !x_display_answers()
+                       ? std::string("no X display answers at ") + XDisplayName(nullptr)
+                       : SDL_GetError();
         return;
     }
     started_ = true;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window front-end for real, under Xvfb: the window opens at 3x in 4:3, shows the start
 # frame, takes typed keys, saves a Ctrl+F5 capture that equals the frame, and "b" ends the
-# program with status 0. Also: with no display, one line on stderr and status 2; stop signals
-# give 128 + N on a whole trace line; a destroyed window or a lost X server one line and 4.
+# program with status 0. Also: with no display, or one that does not answer, one line on stderr
+# and status 2; stop signals give 128 + N on a whole trace line; a destroyed window or a lost X
+# server one line and 4.
 set -euo pipefail
 demo=$(realpath "$1") frame_diff=$(realpath "$2")
 source "$(dirname "$0")/../../harness.sh"
@@ -13,20 +14,31 @@ wait_exit() {
     wait "$1" && status=0 || status=$?
 }
 
-# No display at all: with the X11 driver asked for, and with no driver named (where SDL would
-# fall back to one that shows nothing). Either way nothing runs and an existing trace is kept.
-for driver in x11 ""; do
+# No display: none named, with the X11 driver asked for and with no driver named (where SDL
+# would fall back to one that shows nothing); and one named where no X server answers (:99999,
+# a number no X server here takes). Either way one line, naming the display where there is one,
+# nothing runs and an existing trace is kept.
+while read -r display driver says; do
+    [ "$display" = - ] && display=
+    [ "$driver" = - ] && driver=
     echo keep >"$work/kept"
     set +e
-    env -u DISPLAY -u WAYLAND_DISPLAY ${driver:+SDL_VIDEODRIVER=$driver} \
-        $([ -z "$driver" ] && echo -u SDL_VIDEODRIVER) "$demo" --trace "$work/kept" 2>"$work/err"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} \
+        ${driver:+SDL_VIDEODRIVER=$driver} "$demo" --trace "$work/kept" 2>"$work/err"
     status=$?
     set -e
-    [ "$status" -eq 2 ] || fail "no display ($driver): status $status, expected 2"
-    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: expected one line, got: $(cat "$work/err")"
-    grep -q -- '--headless --script' "$work/err" || fail "no display: the headless way is not named"
-    [ "$(cat "$work/kept")" = keep ] || fail "no display: the trace file was emptied"
-done
+    case="DISPLAY '$display', driver '$driver'"
+    [ "$status" -eq 2 ] || fail "$case: status $status, expected 2"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$case: expected one line, got: $(cat "$work/err")"
+    grep -q -- "($says); without one, run: demo --headless --script" "$work/err" ||
+        fail "$case: $(cat "$work/err")"
+    [ "$(cat "$work/kept")" = keep ] || fail "$case: the trace file was emptied"
+done <<'CASES'
+-       x11 x11 not available
+-       -   no display
+:99999  x11 no X display answers at :99999
+:99999  -   no X display answers at :99999
+CASES
 
 start_xvfb 1280x1024x24
 export DISPLAY=$xvfb_display
