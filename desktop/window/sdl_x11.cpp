@@ -118,7 +118,8 @@ window_handle open_window(const char* name, int scale, bool aspect) {
     }
     const window_size size = window_size_at(scale, shape);
     window_handle w(SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     size.width, size.height, SDL_WINDOW_RESIZABLE));
+                                     size.width, size.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (w) set_size_limits(w.get(), shape);
     return w;
 }
