@@ -12,6 +12,7 @@
 #include "desktop/files/trace.h"
 #include "desktop/stop_signals.h"
 #include "desktop/window/captures.h"
+#include "desktop/window/fullscreen.h"
 #include "desktop/window/keys.h"
 #include "desktop/window/picture.h"
 #include "desktop/window/sdl_x11.h"
@@ -40,6 +41,7 @@ class window : public real_time_front_end {
           fullscreen_(window_.get()),
           x_wait_(window_.get()) {
         watch_display(window_.get(), last_words, this);
+        clear_on_resize(window_.get());
         if (options_.fullscreen) fullscreen_.set(true);
         show_title();
     }
@@ -154,6 +156,24 @@ class window : public real_time_front_end {
                 pointer_moved_ = host_now();
                 return;
             case SDL_WINDOWEVENT:
+                redraw_after(event.window.event);
+                return;
+            default:
+                return;
+        }
+    }
+
+    // Drawn again only when the window's picture was lost: a window manager moves and sizes
+    // the window in steps, and a picture drawn at the old size after its resize would show
+    // there, cropped (moved, the window keeps its picture; sized, the X server clears it).
+    void redraw_after(uint8_t window_event) {
+        switch (window_event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                keep_size_limits(window_.get());
+                shown_.invalidate();
+                return;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
                 shown_.invalidate();
                 return;
             default:
@@ -164,8 +184,7 @@ class window : public real_time_front_end {
     void obey(window_command command) {
         switch (command) {
             case window_command::fullscreen:
-                fullscreen_.set(!fullscreen_.on());
-                shown_.invalidate();
+                fullscreen_.set(!fullscreen_.on());  // drawn again once the size changes
                 return;
             case window_command::screenshot:
                 captures_.save_screenshot(*display_, now());
