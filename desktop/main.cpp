@@ -1,6 +1,6 @@
 // A desktop program: one program of the kit on a virtual PC, in a window or headless on a virtual
 // clock. Built once a program, with PROGRAM_NAME and PROGRAM_ENTRY set and its own
-// program_about.h.
+// program_about.h; program_version.h is the build's (cmake/version.cmake).
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -22,6 +22,7 @@
 #include "machine/virtual/front_end.h"
 #include "machine/virtual/program_entry.h"
 #include "program_about.h"
+#include "program_version.h"
 
 namespace {
 
@@ -94,8 +95,10 @@ int main(int argc, char** argv) {
     command_line line = parse_command_line(argc, argv);
     if (!line.error.empty()) return bad_usage(line.error);
     line.window.keys = PROGRAM_KEYS;
-    if (line.help) {
-        fputs(help_text(PROGRAM_NAME, PROGRAM_ABOUT).c_str(), stdout);
+    if (line.help || line.version) {
+        const std::string text = line.help ? help_text(PROGRAM_NAME, PROGRAM_ABOUT)
+                                           : PROGRAM_NAME " " PROGRAM_VERSION "\n";
+        fputs(text.c_str(), stdout);
         if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));
         return 0;
     }

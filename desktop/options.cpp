@@ -30,6 +30,7 @@ const std::vector<option_spec> option_specs = {
     {"trace", "FILE", false,
      "write one line per machine event, machine time in microseconds first: mode 13, mode 03, "
      "show, key 2064, wait 65535, exit 0"},
+    {"version", nullptr, false, "show the program's name and version"},
     {"help", nullptr, false, "show this text"},
 };
 
@@ -97,6 +98,8 @@ std::string take(const option_spec& o, const char* value, command_line& line) {
         line.script = value;
     } else if (o.name == std::string("trace")) {
         line.trace = value;
+    } else if (o.name == std::string("version")) {
+        line.version = true;
     } else if (o.name == std::string("help")) {
         line.help = true;
     }
@@ -141,7 +144,7 @@ command_line parse_command_line(int argc, char** argv) {
             line.error = take(o, optarg ? optarg : "", line);
             if (o.window_only) window_only = std::string("--") + o.name;
         }
-        if (!line.error.empty() || line.help) return line;
+        if (!line.error.empty() || line.help || line.version) return line;
     }
     line.error = checked(line, argc, argv, window_only.empty() ? nullptr : window_only.c_str());
     return line;

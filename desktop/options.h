@@ -13,10 +13,11 @@ struct option_spec {
     bool window_only;   // refused with --headless
     const char* help;
 };
-extern const std::vector<option_spec> option_specs;
+extern const std::vector<option_spec> option_specs;  // --help last: -h is its short name
 
 struct command_line {
     bool help = false;
+    bool version = false;
     bool headless = false;
     const char* script = nullptr;
     const char* trace = nullptr;

@@ -1,9 +1,10 @@
 // Makes the page's files from the program's build: SITE/index.html, SITE/NAME.js and
 // SITE/NAME.wasm, the page alone in its folder, ready to copy to any static host; and
 // ONE_FILE, the same page as one file (script and module inline) that works opened from disk.
-// The scripts are minified with terser (Debian's node-terser). Each file is written under a
-// temporary name and renamed when whole.
-//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE
+// The scripts are minified with terser (Debian's node-terser). The footer names the version,
+// VERSION_FILE's line (cmake/version.cmake). Each file is written under a temporary name and
+// renamed when whole.
+//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE VERSION_FILE
 import { createRequire } from "node:module";
 import { mkdirSync, readFileSync, renameSync, writeFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
@@ -11,9 +12,9 @@ import { join } from "node:path";
 const require = createRequire(import.meta.url);
 const { minify } = require(process.env.TERSER ?? "/usr/share/nodejs/terser");
 
-const [name, template, script, module, site, oneFile] = process.argv.slice(2);
-if (!oneFile) {
-  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE");
+const [name, template, script, module, site, oneFile, versionFile] = process.argv.slice(2);
+if (!versionFile) {
+  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE VERSION_FILE");
   process.exit(2);
 }
 
@@ -40,7 +41,8 @@ try {
   // gets the page's Module as its own.
   const glue = await squeeze(`(function(Module){${readFileSync(script, "utf8")}})(self.Module)`);
   let page = readFileSync(template, "utf8").replaceAll("@NAME@", name)
-    .replaceAll("@WASM_BYTES@", String(wasm.length));
+    .replaceAll("@WASM_BYTES@", String(wasm.length))
+    .replaceAll("@VERSION@", readFileSync(versionFile, "utf8").trim());
   // The page's own script and style, minified; the markup without the space between tags.
   const inline = /<script>([\s\S]*?)<\/script>/;
   const pageScript = await squeeze(`(()=>{${page.match(inline)[1]}})()`);

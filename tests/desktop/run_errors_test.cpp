@@ -1,6 +1,7 @@
 // Whole headless runs that go wrong: bad options and scripts, files that cannot be written,
 // stop signals, and the help that documents it all.
 #include <algorithm>
+#include <regex>
 
 #include "tests/desktop/run_fixture.h"
 
@@ -136,4 +137,14 @@ TEST(run_errors, help_documents_the_interface) {
          {"--headless", "--script", "--trace", "--scale", "key NAME", "shot FILE.png", "124"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
+}
+
+// The version is git describe's, or the project's version with the commits since.
+TEST(run_errors, version_names_the_program_and_its_version) {
+    const run_result r = run("", "--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::regex_match(
+        r.output, std::regex("demo [0-9]+\\.[0-9]+\\.[0-9]+(-[0-9]+-g[0-9a-f]{7,})?(-dirty)?\n")))
+        << r.output;
+    EXPECT_EQ(r.errors, "");
 }
