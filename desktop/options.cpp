@@ -7,6 +7,7 @@
 
 #include "desktop/quoted.h"
 #include "desktop/script.h"
+#include "desktop/usage.h"
 #include "machine/virtual/key_words.h"
 
 const std::vector<option_spec> option_specs = {
@@ -166,23 +167,20 @@ std::string help_text(const std::string& program, const std::string& about) {
         const std::string left = "  TIME " + std::string(e.name) + " " + e.argument;
         help += left + wrapped(e.help, event_column, left.size());
     }
-    help += wrapped(
-        "TIME is milliseconds of machine time since power-on, never decreasing, at most 86400000 "
-        "(one day); a key after the program's end is named on stderr and not pressed.",
-        2, 0);
+    help += wrapped(script_times, 2, 0);
     std::string names;
     for (const std::string& name : key_names()) names += (names.empty() ? "" : " ") + name;
     help += "\nKey names besides the printable characters:\n" + wrapped(names, 2, 0);
-    help += "\nOptions take their value as --opt VALUE or --opt=VALUE.\n\n" +
-            wrapped(
-                "Exit status: the program's return code; 0 when the window is closed; 124 when a "
-                "script's run is still going 1 s of machine time after its last event; 2 for a bad "
-                "option or script, an output that cannot be written (a folder, a missing or "
-                "unwritable folder, the script itself), or no window to open (nothing has run, no "
-                "file is written); 3 when a shot, a recording, the trace or standard output "
-                "cannot be written; 4 when the window's display goes away; 128 + N on signal N "
-                "(SIGINT 130, SIGTERM 143, SIGHUP 129, SIGQUIT 131), the trace ending on a whole "
-                "line.",
-                0, 0);
+    help += "\n" + std::string(option_values) + "\n";
+    help += "\nFiles it writes:\n";
+    for (const usage_row& file : written_files(program)) {
+        const std::string left = "  " + file.left;
+        help += left + wrapped(file.text, column, left.size());
+    }
+    help += "\nExit status:\n";
+    for (const usage_row& status : exit_statuses) {
+        const std::string left = "  " + status.left;
+        help += left + wrapped(status.text, 10, left.size());
+    }
     return help;
 }

@@ -28,5 +28,6 @@ struct command_line {
 // Parses argv the conventional way (getopt_long): --opt VALUE and --opt=VALUE, -h.
 command_line parse_command_line(int argc, char** argv);
 
-// --help: the options, the script's events and key names, and the exit statuses.
+// --help: the options, the script's events and key names, the files it writes and the exit
+// statuses.
 std::string help_text(const std::string& program, const std::string& about);
