@@ -33,11 +33,13 @@ std::string bash_completion(const program_facts& p) {
     }
     std::string events, names;
     for (const script_event_kind& e : script_event_kinds) {
-        if (e.argument == std::string("NAME")) events += (events.empty() ? "" : "|") + std::string(e.name);
+        if (e.argument == std::string("NAME"))
+            events += (events.empty() ? "" : "|") + std::string(e.name);
     }
     for (const std::string& name : key_names()) names += (names.empty() ? "" : " ") + name;
     return "# bash completion for " + p.name + " " + p.version + ", made from its --help tables\n" +
-           function + "() {\n    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}\n" +
+           function +
+           "() {\n    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}\n" +
            "    compopt -o filenames 2>/dev/null\n    case $prev in\n" + cases + "        " +
            events + ")\n            compopt +o filenames 2>/dev/null\n" +
            "            COMPREPLY=($(compgen -W \"" + names + "\" -- \"$cur\"))\n" +

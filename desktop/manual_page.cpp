@@ -73,9 +73,9 @@ std::string manual_page(const program_facts& p) {
     for (const option_spec& o : option_specs) page += entry(option_tag(o), o.help);
     page += ".PP\n" + roff_text(option_values) + "\n.SH SCRIPT EVENTS\nOne a line:\n";
     for (const script_event_kind& e : script_event_kinds) {
-        page += entry("\\fITIME\\fR \\fB" + roff_text(e.name) + "\\fR \\fI" +
-                          roff_text(e.argument) + "\\fR",
-                      e.help);
+        page += entry(
+            "\\fITIME\\fR \\fB" + roff_text(e.name) + "\\fR \\fI" + roff_text(e.argument) + "\\fR",
+            e.help);
     }
     page += ".PP\n" + roff_text(script_times) +
             "\n.SH KEY NAMES\nBesides the printable characters, each as itself:\n.PP\n";
