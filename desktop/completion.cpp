@@ -2,7 +2,7 @@
 
 #include "desktop/manual.h"
 #include "desktop/options.h"
-#include "desktop/script.h"
+#include "desktop/headless/script.h"
 #include "machine/virtual/key_words.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "desktop/manual.h"
-#include "desktop/output_file.h"
+#include "desktop/files/output_file.h"
 #include "program_about.h"
 
 namespace {

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "desktop/front_ends.h"
+#include "desktop/headless/script.h"
 #include "desktop/manual.h"
 #include "desktop/options.h"
-#include "desktop/script.h"
 #include "desktop/usage.h"
 #include "machine/virtual/key_words.h"
 
@@ -49,21 +50,39 @@ std::string option_tag(const option_spec& o) {
     return o.name == std::string("help") ? "\\fB\\-h\\fR, " + tag : tag;
 }
 
+// A usage line, its options in bold and their values in italics.
+std::string usage_line(const std::string& usage) {
+    std::string line, word;
+    for (size_t i = 0; i <= usage.size(); ++i) {
+        const char c = i < usage.size() ? usage[i] : ' ';
+        if (c != ' ' && c != '[' && c != ']') {
+            word += c;
+            continue;
+        }
+        if (!word.empty()) {
+            line += word[0] == '-' ? "\\fB" + roff_text(word) + "\\fR" : "\\fI" + word + "\\fR";
+        }
+        word.clear();
+        if (i < usage.size()) line += c;
+    }
+    return line;
+}
+
 std::string head(const program_facts& p) {
     const std::string about = one_line(p.about);
-    const size_t sentence = about.find(". ");
-    std::string summary = about.substr(0, sentence);
+    std::string summary = about.substr(0, about.find(". "));
     if (!summary.empty()) summary[0] = static_cast<char>(tolower(summary[0]));
-    return ".TH " + upper(p.name) + " 1 \"\" \"" + p.name + " " + p.version +
-           "\" \"User Commands\"\n.SH NAME\n" + p.name + " \\- " + roff_text(summary) +
-           "\n.SH SYNOPSIS\n.B " + p.name +
-           "\n[\\fB\\-\\-scale\\fR \\fIN\\fR] [\\fB\\-\\-trace\\fR \\fIFILE\\fR]\n.br\n.B " +
-           p.name +
-           "\n\\fB\\-\\-headless \\-\\-script\\fR \\fIFILE\\fR [\\fB\\-\\-trace\\fR "
-           "\\fIFILE\\fR]\n.SH DESCRIPTION\n" +
-           roff_text(about) + "\n.PP\nIts keys: " + roff_text(p.keys) +
-           ".\nWith no options it runs in a window in real time; closing the window switches "
-           "the machine off.\n";
+    std::string page = ".TH " + upper(p.name) + " 1 \"\" \"" + p.name + " " + p.version +
+                       "\" \"User Commands\"\n.SH NAME\n" + p.name + " \\- " + roff_text(summary) +
+                       "\n.SH SYNOPSIS\n";
+    std::string runs;
+    for (const front_end_spec& f : front_end_specs) {
+        page += (&f == &front_end_specs.front() ? "" : ".br\n") + std::string(".B ") + p.name +
+                "\n" + usage_line(f.usage) + "\n";
+        if (f.help) runs += "\nWith no options it will " + roff_text(f.help) + ".";
+    }
+    return page + ".SH DESCRIPTION\n" + roff_text(about) + "\n.PP\nIts keys: " + roff_text(p.keys) +
+           "." + runs + "\n";
 }
 
 }  // namespace

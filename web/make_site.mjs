@@ -9,13 +9,21 @@ import { createRequire } from "node:module";
 import { mkdirSync, readFileSync, renameSync, writeFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 
-const require = createRequire(import.meta.url);
-const { minify } = require(process.env.TERSER ?? "/usr/share/nodejs/terser");
-
 const [name, template, script, module, site, oneFile, versionFile] = process.argv.slice(2);
 if (!versionFile) {
   console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE VERSION_FILE");
   process.exit(2);
+}
+
+// Terser, where Debian's node-terser puts it or at TERSER: without it, one line and status 1,
+// before anything is written.
+const terser = process.env.TERSER ?? "/usr/share/nodejs/terser";
+let minify;
+try {
+  ({ minify } = createRequire(import.meta.url)(terser));
+} catch {
+  console.error(`make_site: no terser at ${terser}: install node-terser (apt-get install node-terser) or set TERSER`);
+  process.exit(1);
 }
 
 function writeWhole(path, data) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "desktop/options.h"
-#include "desktop/script.h"
+#include "desktop/headless/script.h"
 #include "desktop/usage.h"
 #include "machine/virtual/key_words.h"
 
