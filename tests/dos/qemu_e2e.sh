@@ -2,29 +2,16 @@
 # The bootable disk build/dos/demo.img on a second PC: QEMU with SeaBIOS and its VGA BIOS,
 # booted from exactly that image, whose boot sector plays DOS for the unmodified DEMO.COM. The
 # same keys must give the same frames as the desktop build; "b" must leave text mode with only
-# "The program ended with return code 0." on the screen, and a key then restarts the PC; with
+# "The program ended with return code 0." on the screen, drawn as the desktop draws that text
+# screen (720 x 400, 9-dot cells), and a key then restarts the PC; with
 # PSP word 2 too low it must say "Not enough memory." and end with return code 1.
-#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff
+#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff text_screen
 set -euo pipefail
-dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
+dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3") text_screen=$(realpath "$4")
 source "$(dirname "$0")/../harness.sh"
 source "$(dirname "$0")/../emulator_common.sh"
+source "$(dirname "$0")/qemu_machine.sh"
 start_work "qemu e2e"
-
-# QEMU, driven through its monitor on a pipe. retrace=precise gives the VGA real frame timing;
-# without it the status bit flips on every read. -no-reboot makes the restart the boot sector
-# does after a key end QEMU.
-start_qemu() {
-    local disk=$1
-    rm -f "$work/monitor"
-    mkfifo "$work/monitor"
-    timeout 120 qemu-system-i386 -display none -vga std,retrace=precise -no-reboot \
-        -drive "file=$disk,if=floppy,format=raw" -boot a -monitor stdio \
-        <"$work/monitor" >"$work/monitor.log" 2>&1 &
-    qemu_pid=$!
-    exec 5>"$work/monitor"
-}
-monitor() { echo "$*" >&5; }
 
 # The 80 x 25 text screen as 25 lines of its characters, saved from display memory at B8000h
 # to a new file, which is read once it is whole.
@@ -65,24 +52,6 @@ qkey() { [ "$1" = D ] && echo shift-d || echo "$1"; }
 make_expected_frames "$demo"
 start_qemu "$dos/demo.img"
 
-# Dumps the screen until it shows the expected frame; a dump may be read before QEMU has
-# finished writing it, and the frame may not be up yet, so both are tried again.
-dumps=0
-wait_for_frame() {
-    local want=$1 deadline=$((SECONDS + 20)) dump diff="" status
-    while [ $SECONDS -lt $deadline ]; do
-        dump="$work/dump$((dumps++)).ppm"
-        monitor "screendump $dump"
-        wait_until test -s "$dump" || continue
-        for _ in $(seq 50); do
-            diff=$("$frame_diff" "$dump" "$want" 2>&1) && return 0 || status=$?
-            [ "$status" -eq 2 ] || break
-            sleep 0.02
-        done
-    done
-    fail "QEMU never showed $(basename "$want"): $diff"
-}
-
 wait_for_frame "$work/want/0.png"
 for i in "${!keys[@]}"; do
     monitor "sendkey $(qkey "${keys[$i]}")"
@@ -96,6 +65,11 @@ wait_until screen_shows "The program ended with return code 0." ||
     fail "after b the screen shows:"$'\n'"$screen"
 [ "$(grep -c . <<<"$screen")" -eq 1 ] && [ "$(head -1 <<<"$screen")" != "" ] ||
     fail "after b the program wrote more than the end message:"$'\n'"$screen"
+# The picture of that screen is the desktop's, 720 x 400 in 9-dot cells; the cursor's cell,
+# below the message, blinks and is left out.
+"$text_screen" "$work/want/ended.png" "The program ended with return code 0." ||
+    fail "text_screen failed"
+wait_for_frame "$work/want/ended.png" -x 0 16 9 16
 monitor "sendkey spc"
 wait_until ended || fail "a key after the end did not restart the PC"
 wait "$qemu_pid" || fail "QEMU ended with $? after the restart"

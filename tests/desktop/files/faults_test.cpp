@@ -76,7 +76,7 @@ struct signal_case {
     std::string script;
     std::string command;
     int status;
-    std::string error;
+    std::string error;           // all the run says: nothing, when a signal ends it
     std::set<std::string> kept;  // besides script.txt, errors.txt and status.txt
 };
 
@@ -98,7 +98,7 @@ std::vector<signal_case> signal_cases() {
          "ulimit -f 8; $D --headless --script script.txt --record p.gif --trace t.txt"
          " 2>errors.txt",
          3,
-         "File too large",
+         "demo: cannot record 'p.gif': File too large\ndemo: t.txt: File too large\n",
          {}},
         {"standard output on a full disk",
          "0 shot end.png\n",
@@ -168,8 +168,7 @@ TEST(faults, signals_end_runs_with_their_status_and_leave_nothing_behind) {
         work_folder work;
         work.write("script.txt", c.script);
         EXPECT_EQ(work.shell(c.command), c.status) << c.what;
-        const std::string errors = slurp(work.dir() / "errors.txt");
-        EXPECT_NE(errors.find(c.error), std::string::npos) << c.what << ": " << errors;
+        EXPECT_EQ(slurp(work.dir() / "errors.txt"), c.error) << c.what;
         std::set<std::string> expected = c.kept;
         expected.insert({"script.txt", "errors.txt", "status.txt"});
         EXPECT_EQ(work.unexpected(expected), std::vector<std::string>{}) << c.what;

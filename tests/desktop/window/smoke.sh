@@ -28,7 +28,7 @@ for driver in x11 ""; do
     [ "$(cat "$work/kept")" = keep ] || fail "no display: the trace file was emptied"
 done
 
-start_xvfb 1280x1024x24 -noreset
+start_xvfb 1280x1024x24
 export DISPLAY=$xvfb_display
 export SDL_VIDEODRIVER=x11
 
@@ -87,7 +87,7 @@ xdotool windowsize --sync "$wid" 960 720
 # Ctrl+F5 saves the frame shown as demo_000.png in the capture folder, never reaching the
 # program: it equals the desktop build's shot for the same key.
 xdotool key ctrl+F5
-for _ in $(seq 100); do [ -s "$work/captures/demo_000.png" ] && break; sleep 0.05; done
+wait_until test -s "$work/captures/demo_000.png" || fail "Ctrl+F5 saved no capture"
 (cd "$work" && printf '100 key c\n300 shot want.png\n' >want.txt &&
     "$demo" --headless --script want.txt) || true
 "$frame_diff" "$work/captures/demo_000.png" "$work/want.png" ||

@@ -10,7 +10,7 @@ set -euo pipefail
 demo=$(realpath "$1")
 source "$(dirname "$0")/../../harness.sh"
 start_work "window states"
-start_xvfb 1280x1024x24 -noreset
+start_xvfb 1280x1024x24
 export DISPLAY=$xvfb_display SDL_VIDEODRIVER=x11
 
 start_demo() {  # ARGS...: the demo with a fresh trace, once it shows a frame; sets pid and wid
