@@ -1,6 +1,7 @@
 # The program's version, for --version, the page's footer and the packages: what git describe
 # says of a clone (a tag vN.N.N, or the project's version, the commits since and the commit),
-# else the first line of VERSION, which a source tarball carries (tools/make-tarball).
+# else the first line of VERSION, which a source tarball carries (the package target makes
+# sprite-demo-VERSION.tar.gz with one, cmake/downloads.cmake).
 #
 # Run as a script, it writes the version to OUT, a line, and OUT's folder/program_version.h,
 # each only when it changed, so a build recompiles only what a new version touches:
