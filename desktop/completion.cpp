@@ -1,8 +1,8 @@
 #include <string>
 
+#include "desktop/headless/script.h"
 #include "desktop/manual.h"
 #include "desktop/options.h"
-#include "desktop/headless/script.h"
 #include "machine/virtual/key_words.h"
 
 namespace {

@@ -78,6 +78,20 @@ std::string check_files(const command_line& line, const std::vector<script_event
     return error;
 }
 
+// A standard descriptor closed by whoever started the program (>&-) would be taken by the
+// first file opened, the trace, which the program's output or warnings would then be written
+// into: each closed one is opened on /dev/null instead.
+void open_closed_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 // The exit status of a run that ended on a failure: one that a stop signal caused (a wait for
 // a FIFO or a pipe it interrupted) is the signal's.
 int failed(const std::string& why) {
@@ -90,13 +104,21 @@ int failed(const std::string& why) {
 
 int main(int argc, char** argv) {
     program_name = PROGRAM_NAME;
+    open_closed_standard_descriptors();
     command_line line = parse_command_line(argc, argv);
     if (!line.error.empty()) return bad_usage(line.error);
     line.window.keys = PROGRAM_KEYS;
-    if (line.help || line.version) {
-        const std::string text = line.help ? help_text(PROGRAM_NAME, PROGRAM_ABOUT)
-                                           : PROGRAM_NAME " " PROGRAM_VERSION "\n";
-        fputs(text.c_str(), stdout);
+    if (line.version) {
+        fputs(PROGRAM_NAME " " PROGRAM_VERSION "\n", stdout);
+        if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));
+        return 0;
+    }
+    if (line.help) {
+        const std::string keys = keys_help(PROGRAM_KEY_TABLE);
+        const std::string about = PROGRAM_ABOUT + (keys.empty() ? "" : "\n\n" + keys);
+        // The key table's last line ends where the about text would.
+        fputs(help_text(PROGRAM_NAME, about.substr(0, about.find_last_not_of('\n') + 1)).c_str(),
+              stdout);
         if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));
         return 0;
     }

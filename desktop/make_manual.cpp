@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "desktop/manual.h"
 #include "desktop/files/output_file.h"
+#include "desktop/manual.h"
 #include "program_about.h"
 
 namespace {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s_manual: %s: no version in it\n", PROGRAM_NAME, argv[1]);
         return 2;
     }
-    const program_facts program{PROGRAM_NAME, PROGRAM_ABOUT, PROGRAM_KEYS, version};
+    const program_facts program{PROGRAM_NAME, PROGRAM_ABOUT, PROGRAM_KEY_TABLE, version};
     return write_whole(argv[2], manual_page(program)) &&
                    write_whole(argv[3], bash_completion(program))
                ? 0

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "desktop/options.h"
 
 struct program_facts {
-    std::string name;     // "demo"
-    std::string about;    // what --help says of it, its lines joined by "\n"
-    std::string keys;     // its keys, "a d w x c b"
-    std::string version;  // "1.0.0-121-g28869bc"
+    std::string name;               // "demo"
+    std::string about;              // what --help says of it, its lines joined by "\n"
+    std::vector<program_key> keys;  // its keys and what they do, as add_program lists them
+    std::string version;            // "1.0.0-121-g28869bc"
 };
 
 // The manual page NAME(1), in roff (man(7)).

@@ -1,5 +1,6 @@
 #include <ctype.h>
 
+#include <algorithm>
 #include <string>
 
 #include "desktop/front_ends.h"
@@ -70,7 +71,9 @@ std::string usage_line(const std::string& usage) {
 
 std::string head(const program_facts& p) {
     const std::string about = one_line(p.about);
-    std::string summary = about.substr(0, about.find(". "));
+    // NAME's line: the first sentence, or its first clause, without the full stop.
+    std::string summary = about.substr(0, std::min(about.find(". "), about.find(": ")));
+    if (!summary.empty() && summary.back() == '.') summary.pop_back();
     if (!summary.empty()) summary[0] = static_cast<char>(tolower(summary[0]));
     std::string page = ".TH " + upper(p.name) + " 1 \"\" \"" + p.name + " " + p.version +
                        "\" \"User Commands\"\n.SH NAME\n" + p.name + " \\- " + roff_text(summary) +
@@ -79,10 +82,12 @@ std::string head(const program_facts& p) {
     for (const front_end_spec& f : front_end_specs) {
         page += (&f == &front_end_specs.front() ? "" : ".br\n") + std::string(".B ") + p.name +
                 "\n" + usage_line(f.usage) + "\n";
-        if (f.help) runs += "\nWith no options it will " + roff_text(f.help) + ".";
+        if (f.help) runs += "\n.PP\nWith no options it will " + roff_text(f.help) + ".";
     }
-    return page + ".SH DESCRIPTION\n" + roff_text(about) + "\n.PP\nIts keys: " + roff_text(p.keys) +
-           "." + runs + "\n";
+    page += ".SH DESCRIPTION\n" + roff_text(about) + runs + "\n";
+    if (!p.keys.empty()) page += ".SH KEYS\n";
+    for (const program_key& k : p.keys) page += entry("\\fB" + roff_text(k.keys) + "\\fR", k.does);
+    return page;
 }
 
 }  // namespace

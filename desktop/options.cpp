@@ -184,6 +184,18 @@ bool takes_option(const command_line& line, const std::string& name) {
     return false;
 }
 
+std::string keys_help(const std::vector<program_key>& keys) {
+    if (keys.empty()) return "";
+    size_t widest = 0;
+    for (const program_key& k : keys) widest = std::max(widest, strlen(k.keys));
+    std::string help = "Keys:\n";
+    for (const program_key& k : keys) {
+        const std::string left = "  " + std::string(k.keys);
+        help += left + wrapped(k.does, widest + 4, left.size());
+    }
+    return help;
+}
+
 std::string help_text(const std::string& program, const std::string& about) {
     constexpr size_t column = 19, event_column = 23;
     std::string help;

@@ -103,7 +103,8 @@ window_handle open_window(const char* name, int scale, bool aspect) {
     }
     const window_size size = window_size_at(scale, shape);
     window_handle w(SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     size.width, size.height, SDL_WINDOW_RESIZABLE));
+                                     size.width, size.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     const window_size smallest = window_size_at(1, shape);
     if (w) SDL_SetWindowMinimumSize(w.get(), smallest.width, smallest.height);
     return w;

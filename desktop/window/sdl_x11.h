@@ -39,8 +39,8 @@ class sdl_video {
 
 // The window, titled name until the loop sets its title: at the largest scale up to the one
 // asked for at which it fits the screen (said in a line when that is less), 4:3 (aspect) or
-// 16:10, and never smaller than the picture, so nothing of it is cut off. Null when SDL cannot
-// make one.
+// 16:10, and never smaller than the picture, so nothing of it is cut off; hidden until
+// SDL_ShowWindow. Null when SDL cannot make one.
 window_handle open_window(const char* name, int scale, bool aspect);
 
 // The renderer: accelerated where there is a GPU to accelerate it, else SDL's software one

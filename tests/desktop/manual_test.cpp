@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "desktop/options.h"
 #include "desktop/headless/script.h"
+#include "desktop/options.h"
 #include "desktop/usage.h"
 #include "machine/virtual/key_words.h"
 
 namespace {
 
-const program_facts demo{"demo", "The demo. It moves.", "a d", "1.2.3"};
+const program_facts demo{
+    "demo", "The demo. It moves.", {{"a d", "move it"}, {"b", "the end"}}, "1.2.3"};
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -45,6 +46,7 @@ TEST(manual_page, names_every_option_event_key_file_and_status) {
     const std::string page = manual_page(demo);
     EXPECT_EQ(page.rfind(".TH DEMO 1 \"\" \"demo 1.2.3\"", 0), 0u) << page.substr(0, 60);
     EXPECT_TRUE(has(page, "demo \\- the demo\n"));
+    EXPECT_TRUE(has(page, ".SH KEYS\n.TP\n\\fBa d\\fR\nmove it\n.TP\n\\fBb\\fR\nthe end\n"));
     for (const option_spec& o : option_specs) {
         EXPECT_TRUE(has(page, "\\fB\\-\\-" + roff_text(o.name) + "\\fR")) << o.name;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "program_keys.h"  // the demo's
 #include "tests/desktop/headless/run_fixture.h"
 
 TEST(run_errors, bad_options_and_scripts_run_nothing) {
@@ -139,6 +140,19 @@ TEST(run_errors, help_documents_the_interface) {
     for (const char* word :
          {"--headless", "--script", "--trace", "--scale", "key NAME", "shot FILE.png", "124"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    // The demo's keys, each group with what it does, from its add_program call.
+    const struct {
+        const char* keys;
+        const char* does;
+    } keys[] = PROGRAM_KEY_TABLE;
+    const std::string table = help.substr(help.find("\nKeys:\n"));
+    ASSERT_GT(std::size(keys), 0u);
+    for (const auto& k : keys) {
+        const size_t at = table.find("\n  " + std::string(k.keys) + " ");
+        ASSERT_NE(at, std::string::npos) << k.keys;
+        const std::string line = table.substr(at, table.find('\n', at + 1) - at);
+        EXPECT_NE(line.find(k.does), std::string::npos) << line;
     }
 }
 
