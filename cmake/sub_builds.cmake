@@ -68,7 +68,8 @@ endif()
 
 add_custom_target(run COMMAND demo WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} USES_TERMINAL)
 # DOSBox at a fixed 10,000 cycles a millisecond, twice what the demo needs for its full pace, so
-# it does not burn a core; 4:3; Ctrl+F5 captures in the folder it runs in.
+# it does not burn a core; 4:3; Ctrl+F5 captures in build/ (DOSBox takes captures=. from this
+# file's folder); tools/run-demo --dos puts them in the current folder (run_dosbox, tools/setup).
 file(WRITE ${CMAKE_BINARY_DIR}/dosbox-run.conf
     "[dosbox]\nmachine=svga_s3\ncaptures=.\n[render]\naspect=true\n[cpu]\ncore=normal\n"
     "cycles=fixed 10000\n")
