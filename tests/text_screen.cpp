@@ -3,7 +3,7 @@
 // the cursor's off phase: the expected picture of a PC's text screen that holds those lines.
 #include <stdio.h>
 
-#include "desktop/png_file.h"
+#include "desktop/files/png_file.h"
 #include "machine/virtual/picture.h"
 #include "machine/virtual/teletype.h"
 #include "machine/virtual/vga.h"
