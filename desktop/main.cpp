@@ -1,6 +1,6 @@
 // A desktop program: one program of the kit on a virtual PC, in a window or headless on a virtual
 // clock. Built once a program, with PROGRAM_NAME and PROGRAM_ENTRY set and its own
-// program_about.h.
+// program_about.h; program_version.h is the build's (cmake/version.cmake).
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -20,6 +20,7 @@
 #include "machine/virtual/front_end.h"
 #include "machine/virtual/program_entry.h"
 #include "program_about.h"
+#include "program_version.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ int main(int argc, char** argv) {
     command_line line = parse_command_line(argc, argv);
     if (!line.error.empty()) return bad_usage(line.error);
     line.window.keys = PROGRAM_KEYS;
+    if (line.version) {
+        fputs(PROGRAM_NAME " " PROGRAM_VERSION "\n", stdout);
+        if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));
+        return 0;
+    }
     if (line.help) {
         const std::string keys = keys_help(PROGRAM_KEY_TABLE);
         const std::string about = PROGRAM_ABOUT + (keys.empty() ? "" : "\n\n" + keys);

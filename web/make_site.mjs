@@ -5,14 +5,15 @@
 // temporary name and renamed when whole.
 // The page's on-screen keys (@KEY_BUTTONS@) and its legend (@KEY_LEGEND@) are made from KEYS,
 // the program's keys as its add_program call lists them (program_keys.json).
-//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS
+// The footer names the version, VERSION_FILE's line (cmake/version.cmake).
+//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS VERSION_FILE
 import { createRequire } from "node:module";
 import { mkdirSync, readFileSync, renameSync, writeFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 
-const [name, template, script, module, site, oneFile, keysFile] = process.argv.slice(2);
-if (!keysFile) {
-  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS");
+const [name, template, script, module, site, oneFile, keysFile, versionFile] = process.argv.slice(2);
+if (!versionFile) {
+  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS VERSION_FILE");
   process.exit(2);
 }
 
@@ -63,7 +64,8 @@ try {
   const glue = await squeeze(`(function(Module){${readFileSync(script, "utf8")}})(self.Module)`);
   const keys = keyMarkup(JSON.parse(readFileSync(keysFile, "utf8")));
   let page = readFileSync(template, "utf8").replaceAll("@NAME@", name)
-    .replaceAll("@WASM_BYTES@", String(wasm.length));
+    .replaceAll("@WASM_BYTES@", String(wasm.length))
+    .replaceAll("@VERSION@", readFileSync(versionFile, "utf8").trim());
   // The page's own script and style, minified; the markup without the space between tags.
   const inline = /<script>([\s\S]*?)<\/script>/;
   const pageScript = await squeeze(`(()=>{${page.match(inline)[1]}})()`);

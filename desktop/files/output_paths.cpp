@@ -117,6 +117,10 @@ std::string refusal(const planned_output& output, std::set<std::string>& good_fo
     if (stat(output.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         return named(output) + " is a folder";
     }
+    // Neither a disk to write over nor a node to rename a file over.
+    if (stat(output.path.c_str(), &info) == 0 && S_ISBLK(info.st_mode)) {
+        return named(output) + " is a block device";
+    }
     if (lstat(output.path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
         stat(output.path.c_str(), &info) != 0 && errno == ENOENT) {
         return named(output) + " is a link to nothing";

@@ -20,7 +20,7 @@ TEST(faults, outputs_that_cannot_be_written_are_refused_at_start) {
         std::string before;
         std::string args;
         std::string error;
-        bool as_another_user = false;  // needs root, to make another user's files
+        bool needs_root = false;  // to make another user's files, or a device
     } cases[] = {
         {"an empty trace", run_b, "",
          headless + " --trace=", "demo: --trace needs a value (see demo --help)\n"},
@@ -81,6 +81,8 @@ TEST(faults, outputs_that_cannot_be_written_are_refused_at_start) {
          "demo: script.txt:1: shot '" + std::string(252, 's') + ".png': File name too long\n"},
         {"a shot name holding a NUL", std::string("100 shot a\0b.png\n", 17), "", headless,
          "demo: script.txt:1: shot 'a\\x00b.png': a file name cannot hold a NUL byte\n"},
+        {"a trace that is a block device", run_b, "mknod disk b 7 0", headless + " --trace disk",
+         "demo: --trace 'disk' is a block device\n", true},
         // Another user's files in a sticky folder cannot be renamed over: run as nobody, the
         // program copied where nobody can reach it.
         {"another user's files in a sticky folder", run_b,
@@ -91,9 +93,9 @@ TEST(faults, outputs_that_cannot_be_written_are_refused_at_start) {
          "demo: --trace 't.txt': Operation not permitted\n", true},
     };
     for (const auto& c : cases) {
-        if (c.as_another_user && geteuid() != 0) {
+        if (c.needs_root && geteuid() != 0) {
             if (getenv("CI") && std::string(getenv("CI")) == "true") ADD_FAILURE() << c.what;
-            continue;  // left out: only root can make another user's files
+            continue;  // left out: only root can make another user's files, or a device
         }
         work_folder work;
         work.write("script.txt", c.script);

@@ -1,6 +1,7 @@
 // Whole headless runs that go wrong: bad options and scripts, files that cannot be written,
 // stop signals, and the help that documents it all.
 #include <algorithm>
+#include <regex>
 
 #include "program_keys.h"  // the demo's
 #include "tests/desktop/headless/run_fixture.h"
@@ -153,4 +154,14 @@ TEST(run_errors, help_documents_the_interface) {
         const std::string line = table.substr(at, table.find('\n', at + 1) - at);
         EXPECT_NE(line.find(k.does), std::string::npos) << line;
     }
+}
+
+// The version is git describe's, or the project's version with the commits since.
+TEST(run_errors, version_names_the_program_and_its_version) {
+    const run_result r = run("", "--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::regex_match(
+        r.output, std::regex("demo [0-9]+\\.[0-9]+\\.[0-9]+(-[0-9]+-g[0-9a-f]{7,})?(-dirty)?\n")))
+        << r.output;
+    EXPECT_EQ(r.errors, "");
 }
