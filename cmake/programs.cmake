@@ -3,7 +3,8 @@
 # build at hand:
 #   desktop: build/NAME on the virtual PC, its code also the library NAME_code (desktop/);
 #   DOS: NAME.COM (machine/dos/);
-#   web: NAME.js and NAME.wasm, the program on the virtual PC in a page (web/).
+#   web: NAME.js and NAME.wasm, the program on the virtual PC in a page (web/);
+#   UEFI: NAME.EFI, the program on the virtual PC as a UEFI application (uefi/).
 # KEYS is the program's one list of keys, in pairs: the keys as a user types them, space apart
 # ("a d w x"), and what they do. --help, the window's title, the page's on-screen keys and
 # legend, and the tests that press keys are all made from it. (A text in it has no ";".)
@@ -21,6 +22,8 @@ function(add_program name)
         add_dos_program(${name} ${program_ENTRY} ${sources})
     elseif(CMAKE_SYSTEM_NAME STREQUAL "Emscripten")
         add_web_program(${name} ${program_ENTRY} ${sources})
+    elseif(CMAKE_SYSTEM_NAME STREQUAL "UEFI")
+        add_uefi_program(${name} ${program_ENTRY} ${sources})
     else()
         add_desktop_program(${name} ${program_ENTRY} "${program_ABOUT}" ${sources})
     endif()
