@@ -5,9 +5,11 @@
 ovmf_code=/usr/share/OVMF/OVMF_CODE_4M.fd
 ovmf_vars=/usr/share/OVMF/OVMF_VARS_4M.fd
 
-# start_ovmf DISK usb|ide|virtio: boots DISK (read-only) as that kind of drive. Sets qemu_pid.
+# start_ovmf DISK usb|ide|virtio [QEMU_OPTION...]: boots DISK (read-only) as that kind of
+# drive. Sets qemu_pid.
 start_ovmf() {
     local disk=$1 kind=$2 drive
+    shift 2
     cp "$ovmf_vars" "$work/vars.fd"
     case $kind in
         usb) drive=(-drive "if=none,id=stick,file=$disk,format=raw,readonly=on"
@@ -19,7 +21,7 @@ start_ovmf() {
     mkfifo "$work/monitor"
     timeout 600 qemu-system-x86_64 -machine q35 -accel tcg -m 256 -display none -vga std \
         -drive "if=pflash,format=raw,readonly=on,file=$ovmf_code" \
-        -drive "if=pflash,format=raw,file=$work/vars.fd" "${drive[@]}" \
+        -drive "if=pflash,format=raw,file=$work/vars.fd" "${drive[@]}" "$@" \
         -serial "file:$work/serial.log" -monitor stdio -no-reboot \
         <"$work/monitor" >"$work/monitor.log" 2>&1 &
     qemu_pid=$!
@@ -54,4 +56,18 @@ wait_for_dump() {
         sleep 0.1
     done
     return 1
+}
+
+# dump_shows WANT.png: one screen dump shows WANT through the scale.
+dump_shows() {
+    local dump="$work/dump$((dumps++)).ppm" status=2
+    monitor "screendump $dump"
+    wait_until test -s "$dump" || return 1
+    for _ in $(seq 50); do
+        "$placed_diff" "$dump" "$1" >/dev/null 2>&1 && status=0 || status=$?
+        [ "$status" -eq 2 ] || break
+        sleep 0.02
+    done
+    rm -f "$dump"
+    return "$status"
 }

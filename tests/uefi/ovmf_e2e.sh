@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # build/demo-usb.img on a UEFI PC: QEMU (TCG) with OVMF, booted from the image as a USB stick,
 # starts EFI/BOOT/BOOTX64.EFI. The same keys must give the same frames as the desktop build,
-# sampled through the 4:3 scale on the firmware's screen; "b" must leave the text screen with
+# sampled through the 4:3 scale on the firmware's screen (the keys through a USB keyboard);
+# "d" held 1.5 s must repeat as on a PC and stop; "b" must leave the text screen with
 # the return code and "Press a key to return to the firmware.", and a key must then return to
 # the firmware, whose boot manager goes on. As a SATA or virtio disk the image starts it too.
 #   ovmf_e2e.sh demo-usb.img build/demo placed_diff end_screen_png
@@ -14,7 +15,22 @@ start_work "ovmf e2e"
 
 make_expected_frames "$demo"
 "$end_png" "$work/want/end-on.png" "$work/want/end-off.png"
-start_ovmf "$disk" usb
+# After the keys, "d" held 1.5 s: the press and the repeats from 500 ms, 10.9 a second, give 12
+# steps right, one more if the release is seen a repeat late. A busy host that slows the
+# emulated PC's passes makes fewer (a pass takes only the newest key), never more: from 4 to 14
+# steps, still, is a key that repeated and stopped. (The repeat's timing is table-tested in
+# tests/uefi/stroke_keys_test.cpp.) The desktop build's frames for 1 to 24 more "d" presses.
+{
+    for i in "${!keys[@]}"; do echo "$((200 * i + 100)) key ${keys[$i]}"; done
+    for n in $(seq 24); do
+        echo "$((200 * (${#keys[@]} + n) + 100)) key d"
+        echo "$((200 * (${#keys[@]} + n) + 250)) shot want/held$n.png"
+    done
+} >"$work/held.txt"
+(cd "$work" && "$demo" --headless --script held.txt) && status=0 || status=$?
+[ "$status" -eq 124 ] || fail "headless run for the held key ended with $status"
+# The keys come through a USB keyboard, whose OVMF driver repeats a held key.
+start_ovmf "$disk" usb -device usb-kbd
 wait_for_dump "$work/want/0.png" 120 || fail "OVMF never showed the first frame: $diff"
 for i in "${!keys[@]}"; do
     monitor "sendkey $(qkey "${keys[$i]}")"
@@ -22,6 +38,25 @@ for i in "${!keys[@]}"; do
         fail "after ${keys[$i]} OVMF never showed frame $((i + 1)): $diff"
 done
 echo "ovmf e2e: $((${#keys[@]} + 1)) frames match the desktop build"
+
+monitor "sendkey d 1500"
+# Two dumps in a row showing the same count: the repeats have stopped with the firmware's.
+previous=""
+held_still() {
+    local now="" n
+    for n in $(seq 4 14); do dump_shows "$work/want/held$n.png" && now=$n && break; done
+    [ -n "$now" ] && [ "$now" = "$previous" ] && steps=$now && return 0
+    previous=$now
+    return 1
+}
+# Where it went instead, for the failure's line.
+steps_shown() {
+    for n in $(seq 24); do dump_shows "$work/want/held$n.png" && echo "$n steps" && return; done
+    echo "not 1 to 24 steps"
+}
+wait_until -t 60 -e 0.3 held_still ||
+    fail "d held 1.5 s did not move the sprite 4 to 14 steps, but $(steps_shown)"
+echo "ovmf e2e: d held 1.5 s moves the sprite $steps steps, as a PC keyboard's repeat does"
 
 monitor "sendkey b"
 wait_for_dump "$work/want/end-on.png" 20 "$work/want/end-off.png" ||
