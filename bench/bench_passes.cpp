@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "demo/demo.h"
-#include "desktop/headless.h"
-#include "desktop/script.h"
+#include "desktop/headless/headless.h"
+#include "desktop/headless/script.h"
 #include "machine/virtual/ticks.h"
 
 namespace {

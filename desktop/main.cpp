@@ -11,13 +11,11 @@
 
 #include <string>
 
-#include "desktop/headless.h"
+#include "desktop/files/output_paths.h"
+#include "desktop/files/quoted.h"
+#include "desktop/headless/script.h"
 #include "desktop/options.h"
-#include "desktop/output_paths.h"
-#include "desktop/quoted.h"
-#include "desktop/script.h"
 #include "desktop/stop_signals.h"
-#include "desktop/window.h"
 #include "machine/virtual/diagnostics.h"
 #include "machine/virtual/front_end.h"
 #include "machine/virtual/program_entry.h"
@@ -74,7 +72,7 @@ std::string check_files(const command_line& line, const std::vector<script_event
         outputs.push_back({script_name + ":" + std::to_string(event.line) + ": shot", event.file});
     }
     std::string error = check_outputs(outputs, line.script ? line.script : "");
-    if (error.empty() && !line.headless)
+    if (error.empty() && takes_option(line, "capture-dir"))
         error = check_folder("--capture-dir", line.window.capture_dir);
     return error;
 }
@@ -122,10 +120,7 @@ int main(int argc, char** argv) {
 
     catch_stop_signals();
     try {
-        // The trace is opened by the front-end once the run can start.
-        return line.headless ? run_headless(PROGRAM_ENTRY, events, line.trace, script_name,
-                                            line.window.record_path)
-                             : run_window(PROGRAM_ENTRY, line.window, line.trace);
+        return line.front_end->run({PROGRAM_ENTRY, line, events, script_name});
     } catch (const host_failure& failure) {
         return failed(failure.what);
     } catch (const power_off& off) {

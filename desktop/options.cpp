@@ -5,32 +5,34 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "desktop/quoted.h"
-#include "desktop/script.h"
+#include <algorithm>
+
+#include "desktop/files/quoted.h"
+#include "desktop/headless/script.h"
 #include "machine/virtual/key_words.h"
 
 const std::vector<option_spec> option_specs = {
-    {"scale", "N", true,
+    {"scale", "N", "window",
      "window scale, a whole factor from 1 to 16 (default 3, less if the screen is smaller): "
      "960 x 720 at 3"},
-    {"no-aspect", nullptr, true,
+    {"no-aspect", nullptr, "window",
      "square pixels (16:10) instead of the 4:3 of a monitor of the time"},
-    {"fullscreen", nullptr, true, "start in fullscreen; Alt+Enter or F11 toggles it"},
-    {"capture-dir", "DIR", true,
+    {"fullscreen", nullptr, "window", "start in fullscreen; Alt+Enter or F11 toggles it"},
+    {"capture-dir", "DIR", "window",
      "where Ctrl+F5 saves NAME_NNN.png (320 x 200 indexed) and Shift+Ctrl+F5 starts and stops "
      "NAME_NNN.gif (default: this folder); a writable folder"},
-    {"record", "FILE.gif", false,
+    {"record", "FILE.gif", nullptr,
      "record what the display shows (every frame, and the text screen), with its true duration, "
      "as a GIF; finished when the program ends"},
-    {"headless", nullptr, false,
+    {"headless", nullptr, nullptr,
      "run without a window on a virtual clock, as fast as the host allows"},
-    {"script", "FILE", false,
+    {"script", "FILE", "headless",
      "headless input, one event a line (at most 1 MiB, lines of at most 1,024 characters, ending "
      "in LF, CR LF or CR); # starts a comment; the events are below"},
-    {"trace", "FILE", false,
+    {"trace", "FILE", nullptr,
      "write one line per machine event, machine time in microseconds first: mode 13, mode 03, "
      "show, key 2064, wait 65535, exit 0"},
-    {"help", nullptr, false, "show this text"},
+    {"help", nullptr, nullptr, "show this text"},
 };
 
 namespace {
@@ -91,8 +93,6 @@ std::string take(const option_spec& o, const char* value, command_line& line) {
             return "--record writes FILE.gif, not " + quoted_word(path);
         }
         line.window.record_path = value;
-    } else if (o.name == std::string("headless")) {
-        line.headless = true;
     } else if (o.name == std::string("script")) {
         line.script = value;
     } else if (o.name == std::string("trace")) {
@@ -103,12 +103,37 @@ std::string take(const option_spec& o, const char* value, command_line& line) {
     return "";
 }
 
-std::string checked(command_line& line, int argc, char** argv, const char* window_only) {
+const front_end_spec* front_end_named(const char* name) {
+    for (const front_end_spec& f : front_end_specs) {
+        if (name == std::string(f.name)) return &f;
+    }
+    return nullptr;
+}
+
+// given: the options on the command line, in order.
+std::string checked(const command_line& line, int argc, char** argv,
+                    const std::vector<const option_spec*>& given) {
     if (optind < argc) return "unexpected argument " + quoted_word(argv[optind]);
-    if (line.headless && !line.script) return "--headless needs --script FILE";
-    if (!line.headless && line.script) return "--script runs only with --headless";
-    if (line.headless && window_only) {
-        return std::string(window_only) + " is for the window, not --headless";
+    const front_end_spec& chosen = *line.front_end;
+    const auto is_given = [&](const char* name) {
+        for (const option_spec* o : given) {
+            if (o->name == std::string(name)) return true;
+        }
+        return false;
+    };
+    if (chosen.needs && !is_given(chosen.needs)) {
+        const option_spec& needed = *std::find_if(
+            option_specs.begin(), option_specs.end(),
+            [&](const option_spec& o) { return o.name == std::string(chosen.needs); });
+        return std::string(chosen.called) + " needs --" + needed.name + " " + needed.value;
+    }
+    // The last option given that is another front-end's.
+    for (auto o = given.rbegin(); o != given.rend(); ++o) {
+        const front_end_spec* owner = (*o)->front_end ? front_end_named((*o)->front_end) : nullptr;
+        if (!owner || owner == &chosen) continue;
+        const std::string name = std::string("--") + (*o)->name;
+        if (owner->option) return name + " runs only with " + owner->called;
+        return name + " is for " + owner->called + ", not " + chosen.called;
     }
     return "";
 }
@@ -123,7 +148,7 @@ command_line parse_command_line(int argc, char** argv) {
     }
     long_options.push_back({nullptr, 0, nullptr, 0});
     command_line line;
-    std::string window_only;
+    std::vector<const option_spec*> given;
     opterr = 0;  // the messages are ours
     optind = 0;  // a fresh scan, also for a second parse in tests
     int index = -1;
@@ -139,21 +164,34 @@ command_line parse_command_line(int argc, char** argv) {
         } else {
             const option_spec& o = c == 'h' ? option_specs.back() : option_specs[index];
             line.error = take(o, optarg ? optarg : "", line);
-            if (o.window_only) window_only = std::string("--") + o.name;
+            given.push_back(&o);
+            for (const front_end_spec& f : front_end_specs) {
+                if (f.option && o.name == std::string(f.option)) line.front_end = &f;
+            }
         }
         if (!line.error.empty() || line.help) return line;
     }
-    line.error = checked(line, argc, argv, window_only.empty() ? nullptr : window_only.c_str());
+    line.error = checked(line, argc, argv, given);
     return line;
+}
+
+bool takes_option(const command_line& line, const std::string& name) {
+    for (const option_spec& o : option_specs) {
+        if (o.name == name) return !o.front_end || o.front_end == std::string(line.front_end->name);
+    }
+    return false;
 }
 
 std::string help_text(const std::string& program, const std::string& about) {
     constexpr size_t column = 19, event_column = 23;
-    std::string help = "usage: " + program + " [--scale N] [--trace FILE]\n       " + program +
-                       " --headless --script FILE [--trace FILE]\n\n" + about + "\n\n";
-    help +=
-        "  (no options)     run in a window in real time; closing the window switches the "
-        "machine off\n";
+    std::string help;
+    for (const front_end_spec& f : front_end_specs) {
+        help += (help.empty() ? "usage: " : "       ") + program + " " + f.usage + "\n";
+    }
+    help += "\n" + about + "\n\n";
+    for (const front_end_spec& f : front_end_specs) {
+        if (!f.option) help += "  (no options)" + wrapped(f.help, column, 14);
+    }
     for (const option_spec& o : option_specs) {
         const std::string left = "  " + spelled(o);
         help += left + wrapped(o.help, column, left.size());

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "desktop/window.h"
+#include "desktop/front_ends.h"
+#include "desktop/window/window.h"
 
 struct option_spec {
-    const char* name;   // the long name, without "--"
-    const char* value;  // what its value is called in --help; null for an option without one
-    bool window_only;   // refused with --headless
+    const char* name;       // the long name, without "--"
+    const char* value;      // what its value is called in --help; null for an option without one
+    const char* front_end;  // the front-end it is for (front_end_spec::name); null: every one
     const char* help;
 };
 extern const std::vector<option_spec> option_specs;
 
 struct command_line {
     bool help = false;
-    bool headless = false;
+    const front_end_spec* front_end = &front_end_specs.front();  // the one that runs it
     const char* script = nullptr;
     const char* trace = nullptr;
     window_options window;
@@ -26,6 +27,9 @@ struct command_line {
 
 // Parses argv the conventional way (getopt_long): --opt VALUE and --opt=VALUE, -h.
 command_line parse_command_line(int argc, char** argv);
+
+// Whether the option is one the run's front-end takes.
+bool takes_option(const command_line& line, const std::string& name);
 
 // --help: the options, the script's events and key names, and the exit statuses.
 std::string help_text(const std::string& program, const std::string& about);

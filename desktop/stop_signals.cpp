@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include "desktop/output_file.h"
+#include "desktop/files/output_file.h"
 #include "machine/virtual/front_end.h"
 
 namespace {

@@ -85,8 +85,7 @@ class page : public front_end {
     // Room for the largest picture, the text screen, from the start: the buffers never move,
     // and the fixed heap is never left fragmented by their growing.
     page() : epoch_(emscripten_get_now()) {
-        constexpr size_t largest_picture =
-            vga::text_columns * 8 * vga::text_rows * 16;  // 8 x 16 cells
+        constexpr size_t largest_picture = size_t{text_picture_width} * text_picture_height;
         image_.pixels.reserve(largest_picture);
         rgba_.reserve(largest_picture);
     }

@@ -1,6 +1,6 @@
 // A front-end: what supplies the virtual PC's time and input and shows its display. It is handed
 // the machine's keyboard and display, nothing more. Three stand behind this interface, one file
-// each: desktop/headless.cpp (a virtual clock and scripted keys), desktop/window_sdl.cpp (an SDL
+// each: desktop/headless/ (a virtual clock and scripted keys), desktop/window/ (an SDL
 // window in real time) and web/web_page.cpp (the page, in real time).
 #pragma once
 

@@ -16,9 +16,16 @@ struct indexed_image {
     palette colors{};
 };
 
+// The text screen's picture: 80 x 25 cells of 9 x 16 dots, 720 x 400, the largest one.
+constexpr int text_cell_width = 9, text_cell_height = 16;
+constexpr int text_picture_width = vga::text_columns * text_cell_width;
+constexpr int text_picture_height = vga::text_rows * text_cell_height;
+
 // What the display shows at machine time t: in mode 13h its 320 x 200 pixels; in text mode
-// 640 x 400, the 80 x 25 cells in the 8 x 16 font, each pixel the attribute's colour number
-// (0..15, the first 16 colours of the palette), with the blinking cursor.
+// 720 x 400 as a VGA shows it, the 80 x 25 cells 9 x 16 dots each in the 8 x 16 font (the ninth
+// column repeats the eighth for codes C0h..DFh and is background otherwise), each pixel the
+// attribute's colour number (0..15, the first 16 colours of the palette), with the blinking
+// cursor.
 indexed_image capture(const vga& display, ticks t);
 // The same into image, reusing its pixel buffer: a front-end that keeps one image allocates
 // nothing a frame once the buffer has grown to the largest picture.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/script.h"
+#include "desktop/headless/script.h"
 #include "machine/virtual/key_words.h"
 
 namespace {
@@ -72,8 +72,37 @@ TEST(command_line, refusals_name_the_option) {
          "--no-aspect is for the window, not --headless"},
         {{"--headless", "--script=s.txt", "--trace=t.txt", "--record=r.gif"}, ""},
         {{"-h", "--frobnicate"}, ""},
+        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--script", "s.txt"}, "--script runs only with --headless"},
+        {{"--script", "s.txt", "--scale", "2"}, "--script runs only with --headless"},
+        {{"--scale", "2", "--headless", "--script", "s.txt"},
+         "--scale is for the window, not --headless"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parsed(c.words).error, c.error) << c.words[0];
     }
+}
+
+// The front-end is chosen from the table: the default without its option, else the one named.
+TEST(command_line, chooses_a_front_end_from_the_table) {
+    const struct {
+        std::vector<std::string> words;
+        std::string front_end;
+        std::vector<std::string> taken, refused;
+    } cases[] = {
+        {{}, "window", {"scale", "capture-dir", "trace", "record"}, {"script"}},
+        {{"--scale", "2", "--trace", "t"}, "window", {"fullscreen"}, {"script"}},
+        {{"--headless", "--script", "s.txt"},
+         "headless",
+         {"script", "trace", "record"},
+         {"scale", "capture-dir"}},
+    };
+    for (const auto& c : cases) {
+        const command_line line = parsed(c.words);
+        ASSERT_EQ(line.error, "");
+        EXPECT_EQ(line.front_end->name, c.front_end);
+        for (const std::string& o : c.taken) EXPECT_TRUE(takes_option(line, o)) << o;
+        for (const std::string& o : c.refused) EXPECT_FALSE(takes_option(line, o)) << o;
+    }
+    EXPECT_EQ(front_end_specs.front().option, nullptr) << "the first is the default";
 }

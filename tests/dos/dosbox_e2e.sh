@@ -53,7 +53,8 @@ source "$(dirname "$0")/dosbox_capture.sh"
 start_dosbox
 
 # The text kit: its output redirected to a file, then shown on a cleared screen, the whole of
-# it compared: the fonts are the VGA BIOS's, as DOSBox's are.
+# it compared: the fonts are the VGA BIOS's, as DOSBox's are (DOSBox's cells are 8 dots wide,
+# the shot's 9: frame_diff leaves out the ninth column).
 wait_until test -f "$work/c/TEXT0.TXT" || fail "TEXTKIT.COM did not return 0"
 [ "$(od -An -tx1 "$work/c/OUT.TXT" | tr -d ' \n')" = 0d0a74657874206b69740d0a6c696e650d0a ] ||
     fail "TEXTKIT.COM wrote: $(od -An -c "$work/c/OUT.TXT")"

@@ -4,7 +4,8 @@
 #   the VGA BIOS's, and all 256 glyphs of both equal the build's (build/vga_font.cpp);
 # - on the screen: GLYPHS.COM in DOSBox puts every code through the teletype, on the text screen
 #   and in mode 13h, and each DOSBox capture (Ctrl+F5, an indexed PNG) equals the desktop build's
-#   shot palette index by palette index. The text screen also holds a line of DOS write string
+#   shot palette index by palette index (DOSBox draws text cells 8 dots wide: frame_diff leaves
+#   out the ninth column of the shot's 9-dot cells). The text screen also holds a line of DOS write string
 #   with TABs, which both show as spaces to the next multiple of 8 columns.
 #   dosbox_font.sh DOS_BUILD_DIR build/glyphs frame_diff make_font build/vga_font.cpp
 set -euo pipefail

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "desktop/script.h"
+#include "desktop/headless/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const parsed_script s =

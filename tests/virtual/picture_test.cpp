@@ -21,21 +21,52 @@ TEST(picture, text_mode_in_the_8x16_font_with_a_blinking_cursor) {
     };
     for (const auto& t : times) {
         const indexed_image image = capture(display, t.at);
-        ASSERT_EQ(image.width, 640);
+        ASSERT_EQ(image.width, 720);
         ASSERT_EQ(image.height, 400);
-        auto pixel = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * 640 + x]; };
+        auto pixel = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * 720 + x]; };
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 8; ++x) {
                 const bool a = font_8x16['A'][y] << x & 0x80;
                 ASSERT_EQ(pixel(x, y), a ? 0x0E : 0x01) << x << "," << y;
                 const bool b = t.blink && (font_8x16['B'][y] << x & 0x80);
-                ASSERT_EQ(pixel(8 + x, y), b ? 7 : 0) << x << "," << y;
+                ASSERT_EQ(pixel(9 + x, y), b ? 7 : 0) << x << "," << y;
             }
+            ASSERT_EQ(pixel(8, y), 0x01) << "the ninth dot of A, background";
         }
-        // The cursor: lines 13 and 14 of its cell, in the cell's foreground colour.
-        EXPECT_EQ(pixel(3 * 8 + 4, 2 * 16 + 13), t.cursor ? 7 : 0) << t.at;
-        EXPECT_EQ(pixel(3 * 8 + 4, 2 * 16 + 12), 0);
+        // The cursor: lines 13 and 14 of its cell, all nine dots, in the cell's foreground colour.
+        for (const int x : {0, 4, 8}) {
+            EXPECT_EQ(pixel(3 * 9 + x, 2 * 16 + 13), t.cursor ? 7 : 0) << t.at;
+            EXPECT_EQ(pixel(3 * 9 + x, 2 * 16 + 12), 0);
+        }
         EXPECT_EQ(image.colors[1].b, 0x2A) << "the text colours are the palette's first 16";
+    }
+}
+
+// The ninth dot of a cell repeats the eighth for the line-drawing codes C0h..DFh only, as a VGA
+// shows them: their lines join, those of B0h..BFh and every other code's do not.
+TEST(picture, the_ninth_dot_repeats_the_eighth_for_codes_c0_to_df) {
+    const struct {
+        uint8_t code;
+        bool repeats;
+    } cases[] = {
+        {0xC4, true},  {0xC0, true},  {0xDB, true},  {0xDF, true},  {0xC5, true},
+        {0xB0, false}, {0xB1, false}, {0xB2, false}, {0x5F, false}, {0xF1, false},
+    };
+    for (const auto& c : cases) {
+        vga display;
+        display.cell(1, 79) = static_cast<uint16_t>(0x4A00 | c.code);  // green on red
+        display.cursor = {0, 0};
+        const indexed_image image = capture(display, 8 * ticks_per_frame);  // cursor off
+        bool some_eighth = false;
+        for (int y = 0; y < 16; ++y) {
+            const size_t line = static_cast<size_t>(16 + y) * 720 + 79 * 9;
+            const bool eighth = font_8x16[c.code][y] & 1;
+            some_eighth |= eighth;
+            ASSERT_EQ(image.pixels[line + 7], eighth ? 0x0A : 0x04) << int{c.code} << " " << y;
+            ASSERT_EQ(image.pixels[line + 8], c.repeats && eighth ? 0x0A : 0x04)
+                << int{c.code} << " " << y;
+        }
+        EXPECT_TRUE(some_eighth) << "code " << int{c.code} << " shows nothing in its eighth column";
     }
 }
 

@@ -19,10 +19,10 @@ function expectedFrames() {
   return desktopShots(lines);
 }
 
-// Pixels of two text screens that differ, as the 8 x 16 cells they fall in.
+// Pixels of two text screens that differ, as the 9 x 16 cells they fall in.
 function cellsDiffering(a, b) {
   const cells = new Set();
-  a.forEach((v, i) => { if (v !== b[i]) cells.add(`${Math.floor((i % 640) / 8)},${Math.floor(i / 640 / 16)}`); });
+  a.forEach((v, i) => { if (v !== b[i]) cells.add(`${Math.floor((i % 720) / 9)},${Math.floor(i / 720 / 16)}`); });
   return [...cells];
 }
 
@@ -62,7 +62,7 @@ test("the page runs the demo as the desktop build does", { timeout: 180000 }, ()
   await page.keyboard.press("b");
   await waitFor(page, () => demo.exitCode !== null, null, "the end of the program");
   assert.equal(await page.evaluate(() => demo.exitCode), 0);
-  assert.deepEqual(await page.evaluate(() => [demo.width, demo.height]), [640, 400], "the text screen");
+  assert.deepEqual(await page.evaluate(() => [demo.width, demo.height]), [720, 400], "the text screen");
   const text = await page.evaluate(() => Array.from(demo.indices));
   const differing = cellsDiffering(text, Array.from(want.text.indices));
   assert.ok(differing.length <= 1, `the text screen differs only at the cursor: ${differing}`);

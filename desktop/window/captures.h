@@ -1,0 +1,46 @@
+// The window's files: Ctrl+F5 screenshots and the clips Shift+Ctrl+F5 records, numbered in the
+// capture folder, and the whole run's recording (--record). A capture key's failure is said in
+// one line and the program goes on; the whole run's recording failing ends the run (status 3).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/files/gif_recording.h"
+#include "machine/virtual/ticks.h"
+#include "machine/virtual/vga.h"
+
+class window_captures {
+  public:
+    explicit window_captures(std::string capture_dir) : dir_(std::move(capture_dir)) {}
+
+    // Records the whole run to path, from what display shows at t; throws host_failure.
+    void record_run(const std::string& path, const vga& display, ticks t);
+    // Saves what display shows as NAME_NNN.png in the capture folder.
+    void save_screenshot(const vga& display, ticks t) const;
+    // Starts a clip NAME_NNN.gif in the capture folder, or finishes the one being recorded.
+    void toggle_clip(const vga& display, ticks t);
+    // The display shows a new frame from t on.
+    void frame_shown(const vga& display, ticks t);
+    // The text screen, which has no frames, is recorded whenever it has changed.
+    void note_text_screen(const vga& display, ticks t);
+    // Finishes every recording, each lasting until t and ending on what display shows then;
+    // throws host_failure when the whole run's cannot be written (a clip's failure is only
+    // said).
+    void finish(const vga& display, ticks t);
+    // The files being recorded, for the title.
+    std::vector<std::string> recording() const;
+
+    // NAME_NNN.EXT in the capture folder, the first number whose file does not exist. A
+    // temporary file left by a run that was killed (NAME_NNN.EXT.XXXXXX) takes no number.
+    std::string next_capture_name(const char* extension) const;
+
+  private:
+    void add_frame(const indexed_image& frame, ticks t);
+    void finish_clip(ticks t);
+
+    std::string dir_;
+    std::optional<gif_recording> run_, clip_;
+    uint64_t text_version_ = ~0ull;  // the text screen last recorded
+};

@@ -1,0 +1,242 @@
+// The window's loop: take the host's events, let machine time pass in real time, and present
+// what the display shows when it changed. Keys, geometry, title, files and the SDL side each
+// live in a file of their own in desktop/window/.
+#include <SDL.h>
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <chrono>
+#include <string>
+
+#include "desktop/files/trace.h"
+#include "desktop/stop_signals.h"
+#include "desktop/window/captures.h"
+#include "desktop/window/keys.h"
+#include "desktop/window/picture.h"
+#include "desktop/window/sdl_x11.h"
+#include "desktop/window/title.h"
+#include "desktop/window/window.h"
+#include "machine/virtual/diagnostics.h"
+#include "machine/virtual/picture.h"
+#include "machine/virtual/real_time.h"
+#include "machine/virtual/virtual_pc.h"
+
+namespace {
+
+using host_clock = std::chrono::steady_clock;
+
+constexpr ticks pointer_rest = 1000 * ticks_per_ms;  // the pointer hides after this still
+constexpr int paused_wake_ms = 100;                  // paused: how often stop signals are seen
+constexpr ticks pump_at_least = 250 * ticks_per_ms;  // how often events are taken, at least
+
+class window : public front_end {
+  public:
+    window(window_handle w, window_picture picture, const window_options& o)
+        : window_(std::move(w)),
+          picture_(std::move(picture)),
+          options_(o),
+          captures_(o.capture_dir),
+          fullscreen_(window_.get()),
+          x_wait_(window_.get()) {
+        watch_display(window_.get(), last_words, this);
+        if (options_.fullscreen) fullscreen_.set(true);
+        show_title();
+    }
+    ~window() override { stop_watching_display(); }
+    window(const window&) = delete;
+    window& operator=(const window&) = delete;
+
+    ticks now() const override { return clock_.at(host_now()); }
+
+    void run_until(ticks t) override {
+        for (;;) {
+            take_events();
+            if (t - now() <= 0) return;
+            if (clock_.paused()) {
+                wait_for_events(paused_wake_ms * ticks_per_ms);
+                continue;
+            }
+            // Until t, or the next key repeat, or an event.
+            const ticks wake = time_to_sleep(*keys_, now(), t);
+            if (x_wait_.available()) {
+                wait_for_events(wake);
+                continue;
+            }
+            const sleep_plan plan = plan_sleep(wake);
+            if (plan.whole_ms > 0) {
+                wait_for_events(plan.whole_ms * ticks_per_ms);
+            } else if (plan.rest > 0) {
+                const timespec rest = {0, static_cast<long>(plan.rest * 1000 / ticks_per_us)};
+                nanosleep(&rest, nullptr);
+            }
+        }
+    }
+
+    void run_until_key() override {
+        while (keys_->empty()) run_until(now() + 50 * ticks_per_ms);
+    }
+
+    void frame_shown() override { captures_.frame_shown(*display_, now()); }
+
+    void record_run(const std::string& path) {
+        captures_.record_run(path, *display_, now());
+        show_title();
+    }
+
+    // The program ended or the machine went off: every recording finished.
+    void finish_files() { captures_.finish(*display_, now()); }
+
+  private:
+    ticks host_now() const { return ticks_from_ns((host_clock::now() - started_).count()); }
+
+    void take_events() {
+        check_stop_signals();
+        // A wake-up with nothing from the X server skips SDL's event pump (most of a wake-up's
+        // cost), but never for long.
+        if (events_due_ || host_now() - pumped_ >= pump_at_least) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) handle(event);
+            pumped_ = host_now();
+        }
+        events_due_ = !x_wait_.available();
+        if (!clock_.paused()) keys_->deliver_repeats(now());
+        show_pointer_while_moving();
+        if (shown_.changed(*display_, now())) {
+            picture_.present(capture(*display_, now()), options_.aspect);
+            captures_.note_text_screen(*display_, now());
+        }
+    }
+
+    // Sleeps for up to wake (whole milliseconds of it where SDL waits), or until an event
+    // comes; sooner if the pointer is due to hide.
+    void wait_for_events(ticks wake) {
+        if (pointer_shown_ && !fullscreen_.on()) {
+            wake = std::min(wake, std::max<ticks>(pointer_moved_ + pointer_rest - host_now(), 0));
+        }
+        if (x_wait_.available()) {
+            events_due_ = x_wait_.sleep(wake * 1000 / ticks_per_us);
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(wake / ticks_per_ms))) handle(event);
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT:
+                throw power_off{0};  // the program ends at once
+            case SDL_KEYDOWN:
+                // The keyboard makes its own repeats; the host's are not used.
+                if (event.key.repeat) return;
+                if (const window_command c = window_command_for(event.key.keysym);
+                    c != window_command::none) {
+                    obey(c);
+                } else if (!clock_.paused()) {  // keys typed while paused are lost
+                    keys_->key_down(event.key.keysym.scancode, key_word_for(event.key.keysym),
+                                    now());
+                }
+                return;
+            case SDL_KEYUP:
+                keys_->key_up(event.key.keysym.scancode);
+                return;
+            case SDL_MOUSEMOTION:
+                pointer_moved_ = host_now();
+                return;
+            case SDL_WINDOWEVENT:
+                shown_.invalidate();
+                return;
+            default:
+                return;
+        }
+    }
+
+    void obey(window_command command) {
+        switch (command) {
+            case window_command::fullscreen:
+                fullscreen_.set(!fullscreen_.on());
+                shown_.invalidate();
+                return;
+            case window_command::screenshot:
+                captures_.save_screenshot(*display_, now());
+                return;
+            case window_command::record_clip:
+                captures_.toggle_clip(*display_, now());
+                show_title();
+                return;
+            case window_command::pause:
+                if (clock_.paused()) {
+                    clock_.resume(host_now());
+                } else {
+                    clock_.pause(host_now());
+                }
+                show_title();
+                return;
+            case window_command::none:
+                return;
+        }
+    }
+
+    void show_title() {
+        const window_state state = {clock_.paused(), captures_.recording()};
+        SDL_SetWindowTitle(window_.get(), window_title(program_name, options_.keys, state).c_str());
+    }
+
+    // The pointer hides in fullscreen, and in a window once it has stood still a second.
+    void show_pointer_while_moving() {
+        const bool shown = !fullscreen_.on() && host_now() - pointer_moved_ < pointer_rest;
+        if (shown == pointer_shown_) return;
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+        pointer_shown_ = shown;
+    }
+
+    // The display went away: the recordings are finished before the process ends.
+    static void last_words(void* self) {
+        try {
+            static_cast<window*>(self)->finish_files();
+        } catch (const host_failure& failure) {
+            warn("%s", failure.what.c_str());
+        }
+    }
+
+    window_handle window_;
+    window_picture picture_;
+    window_options options_;
+    window_captures captures_;
+    fullscreen_switch fullscreen_;
+    host_clock::time_point started_ = host_clock::now();
+    x_event_wait x_wait_;
+    machine_clock clock_;
+    display_watch shown_;
+    bool events_due_ = true;   // events may be waiting to be taken
+    ticks pumped_ = 0;         // host time events were last taken
+    ticks pointer_moved_ = 0;  // host time of the pointer's last move
+    bool pointer_shown_ = true;
+};
+
+int cannot_open(const std::string& why) {
+    warn("cannot open a window (%s); without one, run: %s --headless --script FILE", why.c_str(),
+         program_name);
+    return 2;
+}
+
+}  // namespace
+
+int run_window(program_entry program, const window_options& options, const char* trace_path) {
+    // Sleeps end when asked, not up to the default 50 us later: the pace is kept by them.
+    prctl(PR_SET_TIMERSLACK, 1000UL);
+    const sdl_video video;
+    if (!video.failure().empty()) return cannot_open(video.failure());
+    window_handle w = open_window(program_name, options.scale, options.aspect);
+    window_picture picture(w ? create_renderer(w.get()) : nullptr);
+    if (!picture.ready()) return cannot_open(SDL_GetError());
+
+    window front(std::move(w), std::move(picture), options);
+    // In real time the trace is followed as it grows, so each line goes out as it is written.
+    trace_file trace(trace_path, true);
+    virtual_pc pc(front, trace.file(), program, stdout, trace.path());
+    if (options.record_path) front.record_run(options.record_path);
+    const int status = pc.run();
+    front.finish_files();
+    trace.finish();
+    return status;
+}

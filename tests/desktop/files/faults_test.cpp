@@ -1,0 +1,181 @@
+// The desktop program under faults: outputs it cannot write, signals, failed writes. Whatever
+// happens, one line says why, the status is the documented one, and nothing is left behind:
+// no temporary file, no file emptied.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop/files/gif_recording.h"
+#include "tests/desktop/files/work_folder.h"
+
+// Outputs that cannot be written are refused before anything runs: status 2, one line, and
+// the folder exactly as it was.
+TEST(faults, outputs_that_cannot_be_written_are_refused_at_start) {
+    const std::string headless = "$D --headless --script script.txt";
+    const struct {
+        const char* what;
+        std::string script;
+        std::string before;
+        std::string args;
+        std::string error;
+    } cases[] = {
+        {"an empty trace", run_b, "",
+         headless + " --trace=", "demo: --trace needs a value (see demo --help)\n"},
+        {"an empty capture folder", run_b, "",
+         "$D --capture-dir=", "demo: --capture-dir needs a value (see demo --help)\n"},
+        {"a recording that is a folder", run_b, "mkdir d.gif", headless + " --record d.gif",
+         "demo: --record 'd.gif' is a folder\n"},
+        {"a trace that is the script", run_b, "", headless + " --trace ./script.txt",
+         "demo: --trace './script.txt' is the script\n"},
+        {"a trace that links to the script", run_b, "ln -s script.txt link.txt",
+         headless + " --trace link.txt", "demo: --trace 'link.txt' is the script\n"},
+        {"a trace that is the recording", run_b, "", headless + " --record r.gif --trace ./r.gif",
+         "demo: --record 'r.gif' is the file of --trace './r.gif'\n"},
+        {"a trace that is a shot", "100 shot a.png\n", "echo keep >a.png",
+         headless + " --trace a.png",
+         "demo: script.txt:1: shot 'a.png' is the file of --trace 'a.png'\n"},
+        {"a recording in a missing folder keeps the old trace", run_b, "echo keep >old.txt",
+         headless + " --trace old.txt --record no/r.gif",
+         "demo: --record 'no/r.gif': No such file or directory\n"},
+        {"a shot in a missing folder", "100 shot no/a.png\n", "", headless,
+         "demo: script.txt:1: shot 'no/a.png': No such file or directory\n"},
+        {"a trace in an unwritable folder", run_b, "", headless + " --trace /proc/t.txt",
+         "demo: --trace '/proc/t.txt': No such file or directory\n"},
+        {"an unwritable capture folder", "", "", "$D --capture-dir /proc",
+         "demo: --capture-dir '/proc': No such file or directory\n"},
+        {"a capture folder that is a file", "", "", "$D --capture-dir script.txt",
+         "demo: --capture-dir 'script.txt': Not a directory\n"},
+        {"a missing capture folder", "", "", "$D --capture-dir nowhere",
+         "demo: --capture-dir 'nowhere': No such file or directory\n"},
+        {"a name with a newline, on one line", run_b, "",
+         headless + " --trace \"$(printf 'no/a\\nb.txt')\"",
+         "demo: --trace 'no/a\\x0Ab.txt': No such file or directory\n"},
+        {"a cluster of unknown short options", "", "", "$D -xy",
+         "demo: unknown option '-x' (see demo --help)\n"},
+    };
+    for (const auto& c : cases) {
+        work_folder work;
+        work.write("script.txt", c.script);
+        if (!c.before.empty()) work.shell(c.before);
+        const auto before = work.contents();
+        EXPECT_EQ(work.shell(c.args + " >out.txt 2>errors.txt"), 2) << c.what;
+        EXPECT_EQ(slurp(work.dir() / "errors.txt"), c.error) << c.what;
+        auto after = work.contents();
+        after.erase("out.txt");
+        after.erase("errors.txt");
+        EXPECT_EQ(after, before) << c.what << ": nothing created, emptied or changed";
+    }
+}
+
+namespace {
+
+struct signal_case {
+    const char* what;
+    std::string script;
+    std::string command;
+    int status;
+    std::string error;
+    std::set<std::string> kept;  // besides script.txt, errors.txt and status.txt
+};
+
+std::vector<signal_case> signal_cases() {
+    // A stop signal goes to a background run, which a shell starts with SIGINT ignored.
+    const std::string start = "env --default-signal=INT $D --headless --script script.txt";
+    const std::string after_start =
+        " 2>errors.txt & pid=$!; wait_for 'ls *.?????? >/dev/null 2>&1';";
+    return {
+        {"SIGPIPE on the trace",
+         day_long,
+         "{ $D --headless --script script.txt --trace /dev/stdout --record p.gif 2>errors.txt;"
+         " echo $? >status.txt; } | head -c 1 >/dev/null; exit $(cat status.txt)",
+         3,
+         "demo: /dev/stdout: Broken pipe\n",
+         {"p.gif"}},
+        {"SIGXFSZ",
+         day_long,
+         "ulimit -f 8; $D --headless --script script.txt --record p.gif --trace t.txt"
+         " 2>errors.txt",
+         3,
+         "File too large",
+         {}},
+        {"standard output on a full disk",
+         "0 shot end.png\n",
+         "$T --headless --script script.txt >/dev/full 2>errors.txt",
+         3,
+         "textkit: standard output: No space left on device\n",
+         {"end.png"}},
+        {"--help on a full disk",
+         "",
+         "$D --help >/dev/full 2>errors.txt",
+         3,
+         "demo: standard output: No space left on device\n",
+         {}},
+        {"SIGUSR1",
+         day_long,
+         start + " --record p.gif --trace t.txt" + after_start + " kill -USR1 $pid; wait $pid",
+         138,
+         "",
+         {}},
+        {"SIGHUP ignored at start",
+         day_long,
+         "trap '' HUP; " + start + " --trace t.txt" + after_start +
+             " kill -HUP $pid; kill -TERM $pid; wait $pid",
+         143,
+         "",
+         {"t.txt"}},
+        {"SIGINT ignored at start",
+         day_long,
+         "trap '' INT; $D --headless --script script.txt --trace t.txt" + after_start +
+             " kill -INT $pid; kill -TERM $pid; wait $pid",
+         143,
+         "",
+         {"t.txt"}},
+        {"SIGINT during the shots after the end",
+         "100 key b\n" +
+             [] {
+                 std::string shots;
+                 for (int i = 0; i < 40000; ++i) shots += "200 shot s.png\n";
+                 return shots;
+             }(),
+         start + " --record p.gif 2>errors.txt & pid=$!; wait_for '[ -e s.png ]';"
+                 " kill -INT $pid; wait $pid",
+         130,
+         "",
+         {"s.png", "p.gif"}},
+        {"SIGINT while the trace waits for a FIFO's reader",
+         day_long,
+         "mkfifo f; " + start +
+             " --trace f 2>errors.txt & pid=$!;"
+             " wait_for 'grep -qx demo /proc/$pid/comm &&"
+             " grep -q \"^SigCgt:.*[2367abef]$\" /proc/$pid/status';"
+             " kill -INT $pid; wait $pid",
+         130,
+         "",
+         {"f"}},
+    };
+}
+
+}  // namespace
+
+// Signals and failed writes: SIGPIPE and SIGXFSZ are write failures like any other, and so is
+// a failed write of the program's standard output; a signal ignored at start
+// stays ignored; a stop signal stops even the shots after the program's end; any fatal signal
+// leaves no temporary file.
+TEST(faults, signals_end_runs_with_their_status_and_leave_nothing_behind) {
+    for (const signal_case& c : signal_cases()) {
+        work_folder work;
+        work.write("script.txt", c.script);
+        EXPECT_EQ(work.shell(c.command), c.status) << c.what;
+        const std::string errors = slurp(work.dir() / "errors.txt");
+        EXPECT_NE(errors.find(c.error), std::string::npos) << c.what << ": " << errors;
+        std::set<std::string> expected = c.kept;
+        expected.insert({"script.txt", "errors.txt", "status.txt"});
+        EXPECT_EQ(work.unexpected(expected), std::vector<std::string>{}) << c.what;
+        std::vector<gif_frame> frames;
+        if (fs::exists(work.dir() / "p.gif")) {
+            EXPECT_TRUE(read_gif((work.dir() / "p.gif").string(), frames)) << c.what;
+        }
+    }
+}
