@@ -5,12 +5,14 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "desktop/files/trace.h"
 #include "desktop/stop_signals.h"
 #include "desktop/window/captures.h"
+#include "desktop/window/gamepads.h"
 #include "desktop/window/keys.h"
 #include "desktop/window/picture.h"
 #include "desktop/window/sdl_x11.h"
@@ -56,8 +58,8 @@ class window : public front_end {
                 wait_for_events(paused_wake_ms * ticks_per_ms);
                 continue;
             }
-            // Until t, or the next key repeat, or an event.
-            const ticks wake = time_to_sleep(*keys_, now(), t);
+            // Until t, or the next key repeat, or an event (a controller's too).
+            const ticks wake = std::min(time_to_sleep(*keys_, now(), t), pads_.longest_wait(now()));
             if (x_wait_.available()) {
                 wait_for_events(wake);
                 continue;
@@ -93,13 +95,16 @@ class window : public front_end {
         check_stop_signals();
         // A wake-up with nothing from the X server skips SDL's event pump (most of a wake-up's
         // cost), but never for long.
-        if (events_due_ || host_now() - pumped_ >= pump_at_least) {
+        if (events_due_ || pads_.any() || host_now() - pumped_ >= pump_at_least) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
             pumped_ = host_now();
         }
         events_due_ = !x_wait_.available();
-        if (!clock_.paused()) keys_->deliver_repeats(now());
+        if (!clock_.paused()) {
+            pads_.press_held(*keys_, now());
+            keys_->deliver_repeats(now());
+        }
         show_pointer_while_moving();
         if (shown_.changed(*display_, now())) {
             picture_.present(capture(*display_, now()), options_.aspect);
@@ -146,6 +151,7 @@ class window : public front_end {
                 shown_.invalidate();
                 return;
             default:
+                pads_.handle(event, *keys_, now(), clock_.paused());
                 return;
         }
     }
@@ -207,6 +213,7 @@ class window : public front_end {
     x_event_wait x_wait_;
     machine_clock clock_;
     display_watch shown_;
+    window_gamepads pads_;
     bool events_due_ = true;   // events may be waiting to be taken
     ticks pumped_ = 0;         // host time events were last taken
     ticks pointer_moved_ = 0;  // host time of the pointer's last move
