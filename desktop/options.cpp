@@ -116,10 +116,8 @@ std::string checked(const command_line& line, int argc, char** argv,
     if (optind < argc) return "unexpected argument " + quoted_word(argv[optind]);
     const front_end_spec& chosen = *line.front_end;
     const auto is_given = [&](const char* name) {
-        for (const option_spec* o : given) {
-            if (o->name == std::string(name)) return true;
-        }
-        return false;
+        return std::ranges::any_of(
+            given, [&](const option_spec* o) { return o->name == std::string(name); });
     };
     if (chosen.needs && !is_given(chosen.needs)) {
         const option_spec& needed = *std::find_if(

@@ -1,5 +1,5 @@
-// A virtual PC for tests: a virtual clock that the test moves, keys the test presses, and the
-// trace and standard output kept in memory.
+// A virtual PC for tests: a front-end with a virtual clock that the test moves, keys the test
+// presses, and the trace and standard output kept in memory.
 #pragma once
 
 #include <stdio.h>
@@ -10,7 +10,7 @@
 #include "machine/virtual/key_words.h"
 #include "machine/virtual/virtual_pc.h"
 
-class test_clock : public front_end {
+class test_front_end : public front_end {
   public:
     ticks now() const override { return clock_; }
     void run_until(ticks t) override {
@@ -50,14 +50,14 @@ class test_machine {
   public:
     // The services act on this machine at once; run() runs program on it from power-on.
     explicit test_machine(program_entry program = nullptr)
-        : pc(clock, trace_.file, program, console_.file) {
+        : pc(front, trace_.file, program, console_.file) {
         virtual_pc::current = &pc;
     }
     ~test_machine() { virtual_pc::current = nullptr; }
     std::string trace() { return trace_.text(); }
     std::string console() { return console_.text(); }
 
-    test_clock clock;
+    test_front_end front;
 
   private:
     memory_file trace_;

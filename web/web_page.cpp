@@ -15,10 +15,12 @@
 
 #include "machine/virtual/diagnostics.h"
 #include "machine/virtual/front/gamepad_map.h"
+#include "machine/virtual/front/pixels.h"
+#include "machine/virtual/front/presenting.h"
+#include "machine/virtual/front/real_time.h"
 #include "machine/virtual/key_words.h"
 #include "machine/virtual/picture.h"
 #include "machine/virtual/program_entry.h"
-#include "machine/virtual/real_time.h"
 #include "machine/virtual/virtual_pc.h"
 #include "web/page_keys.h"
 
@@ -80,15 +82,11 @@ constexpr ticks longest_late = 100 * ticks_per_ms;
 // is shown at once instead of most of a frame (13 ms) later.
 constexpr ticks power_on = (retrace_first_line - 1) * ticks_per_line;
 
-class page : public front_end {
+class page : public real_time_front_end {
   public:
     // Room for the largest picture, the text screen, from the start: the buffers never move,
     // and the fixed heap is never left fragmented by their growing.
-    page() : epoch_(emscripten_get_now()) {
-        constexpr size_t largest_picture = size_t{text_picture_width} * text_picture_height;
-        image_.pixels.reserve(largest_picture);
-        rgba_.reserve(largest_picture);
-    }
+    page() : epoch_(emscripten_get_now()) { rgba_.reserve(largest_picture); }
 
     ticks now() const override { return machine_; }
 
@@ -96,21 +94,6 @@ class page : public front_end {
     ticks machine_time_now() const {
         const ticks real = real_now();
         return real < machine_ ? machine_ : real > due_ ? due_ : real;
-    }
-
-    void run_until(ticks t) override {
-        for (;;) {
-            take_events();
-            if (t <= machine_) return;
-            const ticks step = time_to_sleep(*keys_, machine_, t);
-            due_ = machine_ + (step > 0 ? step : 0);
-            sleep_until(due_);
-            machine_ = due_;
-        }
-    }
-
-    void run_until_key() override {
-        while (keys_->empty()) run_until(machine_ + 50 * ticks_per_ms);
     }
 
     void frame_shown() override { tell_shown(); }
@@ -122,6 +105,13 @@ class page : public front_end {
     }
 
   private:
+    // Machine time moves on by the whole step when its wait ends, however late that is.
+    void sleep_for(ticks step) override {
+        due_ = machine_ + (step > 0 ? step : 0);
+        sleep_until(due_);
+        machine_ = due_;
+    }
+
     ticks real_now() const {
         return power_on + static_cast<ticks>((emscripten_get_now() - epoch_) * ticks_per_ms) -
                paused_;
@@ -151,7 +141,7 @@ class page : public front_end {
         if (late > longest_late) paused_ += late;
     }
 
-    void take_events() {
+    void take_events() override {
         for (; pending_count; --pending_count) {
             const key_event& e = pending[pending_first];
             pending_first = (pending_first + 1) % (sizeof pending / sizeof pending[0]);
@@ -170,30 +160,24 @@ class page : public front_end {
     // The page puts the RGBA pixels made here straight on its canvas: compiled code makes them
     // in a fraction of the time the page's script would take, the first picture most of all.
     void present_if_changed() {
-        if (!shown_.changed(*display_, machine_)) return;
-        capture(*display_, machine_, image_);
-        uint32_t rgba_of[256];
+        const indexed_image* image = shown_.take(*display_, machine_);
+        if (!image) return;
         for (int i = 0; i < 256; ++i) {
-            const rgb6& c = image_.colors[i];
+            const rgb6& c = image->colors[i];
             colors_[i * 3] = c.r;
             colors_[i * 3 + 1] = c.g;
             colors_[i * 3 + 2] = c.b;
-            // Bytes R, G, B, A in memory.
-            rgba_of[i] = 0xFF000000u | uint32_t{dac_to_8bit(c.b)} << 16 |
-                         uint32_t{dac_to_8bit(c.g)} << 8 | dac_to_8bit(c.r);
         }
-        const size_t count = image_.pixels.size();
-        if (rgba_.size() < count) rgba_.resize(count);
-        for (size_t i = 0; i < count; ++i) rgba_[i] = rgba_of[image_.pixels[i]];
-        hand_picture(image_.pixels.data(), rgba_.data(), image_.width, image_.height, colors_);
+        if (rgba_.size() < image->pixels.size()) rgba_.resize(image->pixels.size());
+        convert_pixels(*image, pixel_bytes::rgbx, rgba_.data());
+        hand_picture(image->pixels.data(), rgba_.data(), image->width, image->height, colors_);
     }
 
-    double epoch_;              // performance.now() at power-on, ms
-    ticks paused_ = 0;          // real time the machine did not run (the page was hidden)
-    ticks machine_ = power_on;  // machine time: where the last wait ended
-    ticks due_ = power_on;      // where the wait in progress ends
-    display_watch shown_;
-    indexed_image image_;         // the picture handed last, its buffer reused
+    double epoch_;                // performance.now() at power-on, ms
+    ticks paused_ = 0;            // real time the machine did not run (the page was hidden)
+    ticks machine_ = power_on;    // machine time: where the last wait ended
+    ticks due_ = power_on;        // where the wait in progress ends
+    changed_picture shown_;       // the picture handed last, its buffer reused
     std::vector<uint32_t> rgba_;  // the same picture in RGBA, its buffer reused
     uint8_t colors_[256 * 3] = {};
 };

@@ -85,9 +85,9 @@ void headless::frame_shown() {
 
 void headless::note_text_screen() {
     // The text screen has no frames: it is recorded whenever it has changed when time passes.
-    if (!recording_ || display_->graphics() || display_->version() == recorded_version_) return;
-    recorded_version_ = display_->version();
-    recording_->add_frame(capture(*display_, clock_), clock_);
+    if (recording_ && text_screen_.changed(*display_)) {
+        recording_->add_frame(capture(*display_, clock_), clock_);
+    }
 }
 
 void headless::program_ended() {
@@ -124,12 +124,12 @@ void finish_after_failure(gif_recording& recording, ticks t) {
 
 int run_headless(program_entry program, const std::vector<script_event>& events,
                  const char* trace_path, const std::string& script, const char* record_path) {
-    headless clock(events, script);
+    headless front(events, script);
     trace_file trace(trace_path, false);
     std::optional<gif_recording> recording;
     if (record_path) recording.emplace(record_path);
-    virtual_pc pc(clock, trace.file(), program, console_stream(), trace.path());
-    clock.record(recording ? &*recording : nullptr);
+    virtual_pc pc(front, trace.file(), program, console_stream(), trace.path());
+    front.record(recording ? &*recording : nullptr);
     int status;
     try {
         try {
@@ -140,10 +140,10 @@ int run_headless(program_entry program, const std::vector<script_event>& events,
         check_console();
     } catch (const host_failure&) {
         // Whatever ends the run, the recording so far is a whole GIF.
-        if (recording) finish_after_failure(*recording, clock.now());
+        if (recording) finish_after_failure(*recording, front.now());
         throw;
     }
-    if (recording) recording->finish(clock.now());
+    if (recording) recording->finish(front.now());
     trace.finish();
     return status;
 }

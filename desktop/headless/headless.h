@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/headless/script.h"
+#include "machine/virtual/front/presenting.h"
 #include "machine/virtual/front_end.h"
 #include "machine/virtual/picture.h"
 
@@ -34,7 +35,7 @@ class headless : public front_end {
 
     std::vector<script_event> events_;
     frame_sink* recording_ = nullptr;
-    uint64_t recorded_version_ = ~0ull;  // the text screen as last recorded
+    text_screen_note text_screen_;
     std::string script_;
     size_t next_ = 0;
     ticks clock_ = 0;

@@ -63,9 +63,7 @@ void window_captures::frame_shown(const vga& display, ticks t) {
 }
 
 void window_captures::note_text_screen(const vga& display, ticks t) {
-    if (display.graphics() || (!run_ && !clip_) || display.version() == text_version_) return;
-    text_version_ = display.version();
-    add_frame(capture(display, t), t);
+    if ((run_ || clip_) && text_screen_.changed(display)) add_frame(capture(display, t), t);
 }
 
 void window_captures::add_frame(const indexed_image& frame, ticks t) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/files/gif_recording.h"
+#include "machine/virtual/front/presenting.h"
 #include "machine/virtual/ticks.h"
 #include "machine/virtual/vga.h"
 
@@ -42,5 +43,5 @@ class window_captures {
 
     std::string dir_;
     std::optional<gif_recording> run_, clip_;
-    uint64_t text_version_ = ~0ull;  // the text screen last recorded
+    text_screen_note text_screen_;
 };

@@ -19,8 +19,9 @@
 #include "desktop/window/title.h"
 #include "desktop/window/window.h"
 #include "machine/virtual/diagnostics.h"
+#include "machine/virtual/front/presenting.h"
+#include "machine/virtual/front/real_time.h"
 #include "machine/virtual/picture.h"
-#include "machine/virtual/real_time.h"
 #include "machine/virtual/virtual_pc.h"
 
 namespace {
@@ -28,10 +29,9 @@ namespace {
 using host_clock = std::chrono::steady_clock;
 
 constexpr ticks pointer_rest = 1000 * ticks_per_ms;  // the pointer hides after this still
-constexpr int paused_wake_ms = 100;                  // paused: how often stop signals are seen
 constexpr ticks pump_at_least = 250 * ticks_per_ms;  // how often events are taken, at least
 
-class window : public front_end {
+class window : public real_time_front_end {
   public:
     window(window_handle w, window_picture picture, const window_options& o)
         : window_(std::move(w)),
@@ -50,34 +50,6 @@ class window : public front_end {
 
     ticks now() const override { return clock_.at(host_now()); }
 
-    void run_until(ticks t) override {
-        for (;;) {
-            take_events();
-            if (t - now() <= 0) return;
-            if (clock_.paused()) {
-                wait_for_events(paused_wake_ms * ticks_per_ms);
-                continue;
-            }
-            // Until t, or the next key repeat, or an event (a controller's too).
-            const ticks wake = std::min(time_to_sleep(*keys_, now(), t), pads_.longest_wait(now()));
-            if (x_wait_.available()) {
-                wait_for_events(wake);
-                continue;
-            }
-            const sleep_plan plan = plan_sleep(wake);
-            if (plan.whole_ms > 0) {
-                wait_for_events(plan.whole_ms * ticks_per_ms);
-            } else if (plan.rest > 0) {
-                const timespec rest = {0, static_cast<long>(plan.rest * 1000 / ticks_per_us)};
-                nanosleep(&rest, nullptr);
-            }
-        }
-    }
-
-    void run_until_key() override {
-        while (keys_->empty()) run_until(now() + 50 * ticks_per_ms);
-    }
-
     void frame_shown() override { captures_.frame_shown(*display_, now()); }
 
     void record_run(const std::string& path) {
@@ -90,8 +62,26 @@ class window : public front_end {
 
   private:
     ticks host_now() const { return ticks_from_ns((host_clock::now() - started_).count()); }
+    bool paused() const override { return clock_.paused(); }
 
-    void take_events() {
+    // On X, the window's own wait to the nanosecond; elsewhere SDL's, in whole milliseconds,
+    // then a precise sleep for the rest under one.
+    void sleep_for(ticks wake) override {
+        wake = std::min(wake, pads_.longest_wait(now()));  // a controller's hold, its events
+        if (x_wait_.available()) {
+            wait_for_events(wake);
+            return;
+        }
+        const sleep_plan plan = plan_sleep(wake);
+        if (plan.whole_ms > 0) {
+            wait_for_events(plan.whole_ms * ticks_per_ms);
+        } else if (plan.rest > 0) {
+            const timespec rest = {0, static_cast<long>(plan.rest * 1000 / ticks_per_us)};
+            nanosleep(&rest, nullptr);
+        }
+    }
+
+    void take_events() override {
         check_stop_signals();
         // A wake-up with nothing from the X server skips SDL's event pump (most of a wake-up's
         // cost), but never for long.
@@ -106,8 +96,8 @@ class window : public front_end {
             keys_->deliver_repeats(now());
         }
         show_pointer_while_moving();
-        if (shown_.changed(*display_, now())) {
-            picture_.present(capture(*display_, now()), options_.aspect);
+        if (const indexed_image* picture = shown_.take(*display_, now())) {
+            picture_.present(*picture, options_.aspect);
             captures_.note_text_screen(*display_, now());
         }
     }
@@ -212,7 +202,7 @@ class window : public front_end {
     host_clock::time_point started_ = host_clock::now();
     x_event_wait x_wait_;
     machine_clock clock_;
-    display_watch shown_;
+    changed_picture shown_;
     window_gamepads pads_;
     bool events_due_ = true;   // events may be waiting to be taken
     ticks pumped_ = 0;         // host time events were last taken

@@ -2,16 +2,12 @@
 
 #include "desktop/window/geometry.h"
 #include "desktop/window/scale.h"
+#include "machine/virtual/front/pixels.h"
 
 void window_picture::present(const indexed_image& image, bool aspect) {
-    uint32_t colors[256];
-    for (int i = 0; i < 256; ++i) {
-        const rgb6& c = image.colors[i];
-        colors[i] = 0xFF000000u | static_cast<uint32_t>(dac_to_8bit(c.r)) << 16 |
-                    static_cast<uint32_t>(dac_to_8bit(c.g)) << 8 | dac_to_8bit(c.b);
-    }
+    // SDL's ARGB8888 is B, G, R, A in memory on the little-endian hosts the program runs on.
     argb_.resize(image.pixels.size());
-    for (size_t i = 0; i < image.pixels.size(); ++i) argb_[i] = colors[image.pixels[i]];
+    convert_pixels(image, pixel_bytes::bgrx, argb_.data());
 
     // At the window's real size, whatever its window manager made of it.
     SDL_Renderer* r = renderer_.get();

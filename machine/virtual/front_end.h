@@ -1,7 +1,8 @@
 // A front-end: what supplies the virtual PC's time and input and shows its display. It is handed
-// the machine's keyboard and display, nothing more. Three stand behind this interface, one file
-// each: desktop/headless/ (a virtual clock and scripted keys), desktop/window/ (an SDL
-// window in real time) and web/web_page.cpp (the page, in real time).
+// the machine's keyboard and display, nothing more. Three stand behind this interface:
+// desktop/headless/ (a virtual clock and scripted keys), desktop/window/ (an SDL window in real
+// time) and web/web_page.cpp (the page, in real time); what they share is in front/, the kit
+// (docs/front-ends.md).
 #pragma once
 
 #include <string>
@@ -20,8 +21,11 @@ class front_end {
     virtual ticks now() const = 0;
     // Lets machine time pass up to t, delivering input on the way. May switch the machine off.
     virtual void run_until(ticks t) = 0;
-    // Lets machine time pass until a key has reached the keyboard buffer.
-    virtual void run_until_key() = 0;
+    // Lets machine time pass until a key has reached the keyboard buffer: by default 50 ms at
+    // a time, each through run_until.
+    virtual void run_until_key() {
+        while (keys_->empty()) run_until(now() + 50 * ticks_per_ms);
+    }
     // The program has just written a whole frame into display memory.
     virtual void frame_shown() {}
     // The program has ended; the display stays as it left it.

@@ -2,6 +2,7 @@
 // all show the display through capture().
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <string>
@@ -20,6 +21,8 @@ struct indexed_image {
 constexpr int text_cell_width = 9, text_cell_height = 16;
 constexpr int text_picture_width = vga::text_columns * text_cell_width;
 constexpr int text_picture_height = vga::text_rows * text_cell_height;
+// The most pixels a picture has: the text screen's.
+constexpr size_t largest_picture = size_t{text_picture_width} * text_picture_height;
 
 // What the display shows at machine time t: in mode 13h its 320 x 200 pixels; in text mode
 // 720 x 400 as a VGA shows it, the 80 x 25 cells 9 x 16 dots each in the 8 x 16 font (the ninth

@@ -11,9 +11,9 @@
 
 virtual_pc* virtual_pc::current = nullptr;
 
-virtual_pc::virtual_pc(front_end& clock, FILE* trace, program_entry program, FILE* console,
+virtual_pc::virtual_pc(front_end& front, FILE* trace, program_entry program, FILE* console,
                        std::string trace_name)
-    : front_(clock),
+    : front_(front),
       trace_(trace),
       trace_name_(std::move(trace_name)),
       program_(program),

@@ -1,5 +1,6 @@
 // The virtual PC behind machine/pc.h in the desktop program and the page: BIOS keyboard buffer,
-// VGA, BIOS wait and DOS console and termination, all timed by one front-end's clock.
+// VGA, BIOS wait and DOS console and termination, all timed by one front-end
+// (machine/virtual/front_end.h).
 #pragma once
 
 #include <stdint.h>
@@ -18,7 +19,7 @@ class virtual_pc {
     // trace may be null; it gets one line per machine event, the machine time in us first, and
     // a write to it that fails ends the run (host_failure, naming trace_name). What the program
     // writes to standard output goes to console.
-    virtual_pc(front_end& clock, FILE* trace, program_entry program = nullptr,
+    virtual_pc(front_end& front, FILE* trace, program_entry program = nullptr,
                FILE* console = stdout, std::string trace_name = "trace");
 
     // Switches the machine on and runs the program until it ends or the machine is switched

@@ -2,11 +2,12 @@
 # The bootable disk build/dos/demo.img on a second PC: QEMU with SeaBIOS and its VGA BIOS,
 # booted from exactly that image, whose boot sector plays DOS for the unmodified DEMO.COM. The
 # same keys must give the same frames as the desktop build; "b" must leave text mode with only
-# "The program ended with return code 0." on the screen, and a key then restarts the PC; with
+# "The program ended with return code 0." on the screen, drawn as the desktop draws that text
+# screen (720 x 400, 9-dot cells), and a key then restarts the PC; with
 # PSP word 2 too low it must say "Not enough memory." and end with return code 1.
-#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff
+#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff text_screen
 set -euo pipefail
-dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3")
+dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3") text_screen=$(realpath "$4")
 source "$(dirname "$0")/../harness.sh"
 source "$(dirname "$0")/../emulator_common.sh"
 start_work "qemu e2e"
@@ -65,17 +66,19 @@ qkey() { [ "$1" = D ] && echo shift-d || echo "$1"; }
 make_expected_frames "$demo"
 start_qemu "$dos/demo.img"
 
-# Dumps the screen until it shows the expected frame; a dump may be read before QEMU has
-# finished writing it, and the frame may not be up yet, so both are tried again.
+# Dumps the screen until it shows the expected frame (frame_diff's further arguments after it);
+# a dump may be read before QEMU has finished writing it, and the frame may not be up yet, so
+# both are tried again.
 dumps=0
 wait_for_frame() {
     local want=$1 deadline=$((SECONDS + 20)) dump diff="" status
+    shift
     while [ $SECONDS -lt $deadline ]; do
         dump="$work/dump$((dumps++)).ppm"
         monitor "screendump $dump"
         wait_until test -s "$dump" || continue
         for _ in $(seq 50); do
-            diff=$("$frame_diff" "$dump" "$want" 2>&1) && return 0 || status=$?
+            diff=$("$frame_diff" "$dump" "$want" "$@" 2>&1) && return 0 || status=$?
             [ "$status" -eq 2 ] || break
             sleep 0.02
         done
@@ -96,6 +99,11 @@ wait_until screen_shows "The program ended with return code 0." ||
     fail "after b the screen shows:"$'\n'"$screen"
 [ "$(grep -c . <<<"$screen")" -eq 1 ] && [ "$(head -1 <<<"$screen")" != "" ] ||
     fail "after b the program wrote more than the end message:"$'\n'"$screen"
+# The picture of that screen is the desktop's, 720 x 400 in 9-dot cells; the cursor's cell,
+# below the message, blinks and is left out.
+"$text_screen" "$work/want/ended.png" "The program ended with return code 0." ||
+    fail "text_screen failed"
+wait_for_frame "$work/want/ended.png" -x 0 16 9 16
 monitor "sendkey spc"
 wait_until ended || fail "a key after the end did not restart the PC"
 wait "$qemu_pid" || fail "QEMU ended with $? after the restart"

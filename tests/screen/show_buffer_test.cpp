@@ -28,10 +28,10 @@ TEST(show_buffer, copies_at_the_start_of_the_next_retrace) {
     };
     for (const auto& c : cases) {
         test_machine m;
-        m.clock.run_until(c.called_at);
+        m.front.run_until(c.called_at);
         clear_buffer(5);
         show_buffer();
-        EXPECT_EQ(m.clock.now(), c.shown_at) << "called at " << c.called_at;
+        EXPECT_EQ(m.front.now(), c.shown_at) << "called at " << c.called_at;
         std::ostringstream want;
         want << to_us(c.shown_at) << " show\n";
         EXPECT_EQ(m.trace(), want.str());

@@ -12,7 +12,7 @@ TEST(virtual_pc, each_switch_on_starts_the_program_as_loaded) {
     // start at (10, 10) on colour 0, as a freshly loaded program does.
     for (const bool first : {true, false}) {
         test_machine m(run_demo);
-        m.clock.limit = 200 * ticks_per_ms;
+        m.front.limit = 200 * ticks_per_ms;
         if (first) m.pc.press_key(key_word("c"));
         EXPECT_EQ(m.pc.run(), 124);
         EXPECT_EQ(bg_color, first ? 1 : 0);
@@ -25,5 +25,5 @@ TEST(virtual_pc, each_switch_on_starts_the_program_as_loaded) {
 TEST(virtual_pc, other_ports_read_as_open_bus) {
     test_machine m;
     EXPECT_EQ(inb(0x60), 0xFF);
-    EXPECT_EQ(m.clock.now(), 0) << "reading a port that does not answer takes no time";
+    EXPECT_EQ(m.front.now(), 0) << "reading a port that does not answer takes no time";
 }

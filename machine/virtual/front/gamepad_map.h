@@ -75,16 +75,17 @@ class gamepad_keys {
     // into changes; returns how many. A binding without a hold goes down with its control and
     // up when it is let go; one with a hold is pressed once its control has been held that
     // long (its key is never held, so it never repeats).
-    int update(const gamepad_state& s, ticks t, gamepad_key_change (&changes)[gamepad_binding_count]);
+    int update(const gamepad_state& s, ticks t,
+               gamepad_key_change (&changes)[gamepad_binding_count]);
     // When a control held now reaches its hold, if one waits for it.
     bool hold_pending(ticks& due) const;
     // Lets every key go (the controller went away): the changes, as update gives them.
     int release(gamepad_key_change (&changes)[gamepad_binding_count]);
 
   private:
-    uint32_t held_ = 0;             // the controls held at the last update
-    uint32_t down_ = 0;             // the bindings whose key is down (bit per binding)
-    uint32_t fired_ = 0;            // the hold bindings pressed since their control went down
+    uint32_t held_ = 0;   // the controls held at the last update
+    uint32_t down_ = 0;   // the bindings whose key is down (bit per binding)
+    uint32_t fired_ = 0;  // the hold bindings pressed since their control went down
     ticks since_[gamepad_binding_count] = {};  // when each binding's control went down
 };
 

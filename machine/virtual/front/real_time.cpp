@@ -1,4 +1,4 @@
-#include "machine/virtual/real_time.h"
+#include "machine/virtual/front/real_time.h"
 
 #include <optional>
 
@@ -24,10 +24,10 @@ void machine_clock::resume(ticks host) {
     paused_ = false;
 }
 
-bool display_watch::changed(const vga& display, ticks now) {
-    const ticks blink = display.graphics() ? 0 : now / (8 * ticks_per_frame);
-    if (display.version() == version_ && blink == blink_) return false;
-    version_ = display.version();
-    blink_ = blink;
-    return true;
+void real_time_front_end::run_until(ticks t) {
+    for (;;) {
+        take_events();
+        if (t - now() <= 0) return;
+        sleep_for(paused() ? paused_wake : time_to_sleep(*keys_, now(), t));
+    }
 }

@@ -41,20 +41,30 @@ TEST(gamepad_map, controls_become_key_changes) {
     } cases[] = {
         {"the d-pad holds its key", {{0, {up}, "+w"}, {100 * ms, {up}, ""}, {200 * ms, {}, "-w"}}},
         {"the stick past its dead zone",
-         {{0, {0, -0.4f, 0}, ""}, {10 * ms, {0, -0.6f, 0}, "+a"}, {20 * ms, {0, 0.2f, 0.9f}, "-a +x"},
+         {{0, {0, -0.4f, 0}, ""},
+          {10 * ms, {0, -0.6f, 0}, "+a"},
+          {20 * ms, {0, 0.2f, 0.9f}, "-a +x"},
           {30 * ms, {0, 0, 0}, "-x"}}},
         {"d-pad and stick together are one key",
-         {{0, {left}, "+a"}, {10 * ms, {left, -1, 0}, ""}, {20 * ms, {0, -1, 0}, ""},
+         {{0, {left}, "+a"},
+          {10 * ms, {left, -1, 0}, ""},
+          {20 * ms, {0, -1, 0}, ""},
           {30 * ms, {}, "-a"}}},
         {"south is c", {{0, {south}, "+c"}, {10 * ms, {}, "-c"}}},
         {"Start held a second is b, once",
-         {{0, {start}, ""}, {999 * ms, {start}, ""}, {1000 * ms, {start}, "!b"},
-          {3000 * ms, {start}, ""}, {3010 * ms, {}, ""}}},
+         {{0, {start}, ""},
+          {999 * ms, {start}, ""},
+          {1000 * ms, {start}, "!b"},
+          {3000 * ms, {start}, ""},
+          {3010 * ms, {}, ""}}},
         {"Start let go early is nothing",
          {{0, {start}, ""}, {900 * ms, {}, ""}, {1500 * ms, {start}, ""}, {2400 * ms, {}, ""}}},
         {"Start again is b again",
-         {{0, {start}, ""}, {1000 * ms, {start}, "!b"}, {1100 * ms, {}, ""},
-          {1200 * ms, {start}, ""}, {2200 * ms, {start}, "!b"}}},
+         {{0, {start}, ""},
+          {1000 * ms, {start}, "!b"},
+          {1100 * ms, {}, ""},
+          {1200 * ms, {start}, ""},
+          {2200 * ms, {start}, "!b"}}},
     };
     for (const auto& c : cases) {
         gamepad_keys pad;
@@ -84,7 +94,8 @@ TEST(gamepad_map, keys_reach_the_bios_with_the_pcs_repeat) {
     gamepad_key_change changes[gamepad_binding_count];
     apply_gamepad_changes(keys, changes, pad.update({pad_bit(pad_control::right)}, 0, changes), 0);
     keys.deliver_repeats(typematic::delay + typematic::period);
-    apply_gamepad_changes(keys, changes, pad.update({}, typematic::delay + typematic::period, changes),
+    apply_gamepad_changes(keys, changes,
+                          pad.update({}, typematic::delay + typematic::period, changes),
                           typematic::delay + typematic::period);
     keys.deliver_repeats(10 * typematic::delay);
     std::vector<uint16_t> words;

@@ -1,12 +1,13 @@
-// What the real-time front-ends (the window and the page) share: the machine's clock, which a
-// pause stops, how long they may sleep and how, and when the display needs showing again.
+// The front-end kit's real time: the machine's clock, which a pause stops, how long a front-end
+// may sleep and how, and the loop every real-time front-end (the window, the page) runs to let
+// machine time pass.
 #pragma once
 
 #include <stdint.h>
 
+#include "machine/virtual/front_end.h"
 #include "machine/virtual/keyboard.h"
 #include "machine/virtual/ticks.h"
-#include "machine/virtual/vga.h"
 
 // How long from now a front-end may sleep on its way to machine time t: until t, or until the
 // keyboard's next repeat is due if that comes first. Zero or less: nothing to sleep.
@@ -39,18 +40,21 @@ class machine_clock {
     ticks paused_for_ = 0;  // host time spent paused before it
 };
 
-// Tells when the display shows something other than what was last presented: its memory or
-// mode changed, or in text mode the cursor's blink phase moved on. An idle demo then costs
-// next to nothing to show.
-class display_watch {
+// A front-end in real time: it takes the host's events, then sleeps until machine time t or
+// the keyboard's next repeat, whichever comes first, and again, until t has come; it never
+// returns before. While paused it wakes every paused_wake only to take events.
+class real_time_front_end : public front_end {
   public:
-    // True when what display shows at now differs from what was last presented; it then counts
-    // as presented.
-    bool changed(const vga& display, ticks now);
-    // The next changed() is true (the window was exposed or resized).
-    void invalidate() { version_ = ~0ull; }
+    void run_until(ticks t) final;
 
-  private:
-    uint64_t version_ = ~0ull;
-    ticks blink_ = -1;
+    static constexpr ticks paused_wake = 100 * ticks_per_ms;  // when stop signals are seen
+
+  protected:
+    // Takes what the host has for the machine (keys and the like), delivers the keyboard's
+    // repeats that are due, and presents the display if it changed.
+    virtual void take_events() = 0;
+    // Lets up to wake ticks of machine time pass, fewer when an event comes; wake may be zero
+    // or less (nothing to sleep).
+    virtual void sleep_for(ticks wake) = 0;
+    virtual bool paused() const { return false; }
 };
