@@ -54,10 +54,10 @@ char us_character(std::string_view code, bool shift, bool caps_lock) {
         std::string_view code;
         char plain, shifted;
     } others[] = {
-        {"Minus", '-', '_'},     {"Equal", '=', '+'},     {"BracketLeft", '[', '{'},
+        {"Minus", '-', '_'},        {"Equal", '=', '+'},      {"BracketLeft", '[', '{'},
         {"BracketRight", ']', '}'}, {"Backslash", '\\', '|'}, {"Semicolon", ';', ':'},
-        {"Quote", '\'', '"'},   {"Backquote", '`', '~'}, {"Comma", ',', '<'},
-        {"Period", '.', '>'},    {"Slash", '/', '?'},
+        {"Quote", '\'', '"'},       {"Backquote", '`', '~'},  {"Comma", ',', '<'},
+        {"Period", '.', '>'},       {"Slash", '/', '?'},
     };
     for (const auto& o : others) {
         if (code == o.code) return shift ? o.shifted : o.plain;

@@ -32,6 +32,7 @@ EM_JS(void, tell_shown, (), { Module.shown(); });
 EM_JS(void, tell_ended, (int code), { Module.ended(code); });
 EM_JS(int, page_hidden, (), { return document.hidden; });
 // Returns once the page is shown again.
+// clang-format off
 EM_ASYNC_JS(void, wait_until_shown, (), {
     await new Promise(shown => {
         const seen = () => {
@@ -43,6 +44,7 @@ EM_ASYNC_JS(void, wait_until_shown, (), {
         seen();
     });
 });
+// clang-format on
 
 namespace {
 
@@ -194,7 +196,9 @@ void push_gamepad_changes(const gamepad_key_change* changes, int count, ticks at
     for (int i = 0; i < count; ++i) {
         const int id = gamepad_key_id(changes[i].binding);
         if (changes[i].action != pad_key_action::up) {
-            push_key({true, id, look_up_key(gamepad_bindings[changes[i].binding].key, modifier::none).word, at});
+            push_key({true, id,
+                      look_up_key(gamepad_bindings[changes[i].binding].key, modifier::none).word,
+                      at});
         }
         if (changes[i].action != pad_key_action::down) push_key({false, id, {}, 0});
     }
@@ -243,7 +247,8 @@ EMSCRIPTEN_KEEPALIVE void page_gamepad(int buttons, int stick_x, int stick_y) {
     if (!running) return;
     const ticks at = running->machine_time_now();
     gamepad_key_change changes[gamepad_binding_count];
-    const gamepad_state state{controls_of_standard_buttons(static_cast<uint32_t>(buttons)),static_cast<float>(stick_x) / 1000,
+    const gamepad_state state{controls_of_standard_buttons(static_cast<uint32_t>(buttons)),
+                              static_cast<float>(stick_x) / 1000,
                               static_cast<float>(stick_y) / 1000};
     push_gamepad_changes(changes, pad.update(state, at, changes), at);
 }
