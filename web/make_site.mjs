@@ -110,7 +110,7 @@ try {
   page = page.replace("<script></script>", () => `<script>${pageScript}</script>`)
     .replace(/<style>([\s\S]*?)<\/style>/, (_, css) =>
       `<style>${css.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s+/g, " ")
-        .replace(/ ?([{};,>]) ?/g, "$1").trim()}</style>`)
+        .replace(/ ?([{};,>]) ?/g, "$1").replace(/: /g, ":").replace(/;}/g, "}").trim()}</style>`)
     .replace(/>\s+</g, "><").replace(/\n\s*/g, " ");
 
   // Installable and offline: the manifest, the icons, and the service worker whose cache is
@@ -134,7 +134,7 @@ try {
   // One file: the module as base64 before the page's script, the glue after it. "</" cannot
   // end a script early in either. No manifest and no icons to fetch.
   const glueInline = glue.replaceAll("</", "<\\/");
-  writeWhole(oneFile, page.replace(/<link rel="(?:preload|manifest|apple-touch-icon)"[^>]*>/g, "").replace("<script>",
+  writeWhole(oneFile, page.replace(/<link rel="(?:preload|manifest)"[^>]*>/g, "").replace("<script>",
     () => `<script>self.demoWasm="${wasm.toString("base64")}"</script><script>`)
     .replace("</body>", () => `<script>${glueInline}</script></body>`));
 } catch (e) {

@@ -136,8 +136,6 @@ const makeModule = () => ({
     $("restart").focus();
   },
   onAbort: what => fail(`The program stopped: ${what}`),
-  print: text => console.log(text),
-  printErr: text => console.error(text),
   preRun: [() => {
     running = true;
     demo.starts++;

@@ -62,5 +62,5 @@ test("after one visit the page starts without a network", { timeout: 120000 }, a
 
 test("demo.html needs no manifest and no worker", () => {
   const html = readFileSync(resolve(webDir, "demo.html"), "utf8");
-  assert.doesNotMatch(html, /rel="manifest"|rel="apple-touch-icon"/);
+  assert.doesNotMatch(html, /rel="manifest"/);
 });
