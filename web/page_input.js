@@ -18,10 +18,13 @@ const onKey = e => {
 };
 screen.addEventListener("keydown", onKey);
 screen.addEventListener("keyup", onKey);
-// A key pressed where nothing else takes keys (the focus on the page itself) gives the picture
-// the focus, and goes to the program.
+// A key pressed with the focus elsewhere (on the page itself, or a button it does not work)
+// gives the picture the focus, and goes to the program; Tab, modifiers alone and a button's
+// Enter and Space stay where they are.
+const staysPut = e => e.target === screen || /^(Tab|Shift|Control|Alt|Meta)$/.test(e.key) ||
+  (e.target !== document.body && (e.key === "Enter" || e.key === " "));
 document.addEventListener("keydown", e => {
-  if (!running || e.target !== document.body || e.key === "Tab") return;
+  if (!running || staysPut(e)) return;
   screen.focus();
   onKey(e);
 });

@@ -28,11 +28,20 @@ test("keys act on arrival; a hint where the focus is elsewhere", { timeout: 1200
   assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
   assert.ok(!(await page.isVisible("#hint")));
 
+  // On a button: Enter stays the button's, a key of the program's goes to the picture.
+  await page.focus("#fullscreen");
+  await page.keyboard.press("Shift+Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "Shift+Tab goes back");
+  await page.focus("#screenshot");
+  await page.keyboard.press("d");
+  await movedRight(page, start.x, 3, "a key pressed with the focus on a button");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+
   // A click gives it the focus too, and no ring is drawn on or beside the picture.
   await page.evaluate(() => document.activeElement.blur());
   await page.click("#screen");
   await page.keyboard.press("d");
-  await movedRight(page, start.x, 3, "a key after a click");
+  await movedRight(page, start.x, 4, "a key after a click");
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).outlineStyle), "none");
   assert.deepEqual(page.errors, []);
 }));
