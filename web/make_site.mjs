@@ -5,17 +5,32 @@
 // disk and needs neither. The page's scripts (page.html's <script src=... data-inline>, beside
 // it) go inline; all are minified with terser (Debian's node-terser). Each file is written
 // under a temporary name and renamed when whole.
-//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE
+// The page's on-screen keys (@KEY_BUTTONS@) and its legend (@KEY_LEGEND@) are made from KEYS,
+// the program's keys as its add_program call lists them (program_keys.json).
+// The footer names the version, VERSION_FILE's line (cmake/version.cmake).
+//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS VERSION_FILE
 import { createRequire } from "node:module";
 import { mkdirSync, readFileSync, renameSync, writeFileSync, rmSync } from "node:fs";
 import { createHash } from "node:crypto";
 import { dirname, join } from "node:path";
 import { deflateSync } from "node:zlib";
 
-const [name, template, script, module, site, oneFile] = process.argv.slice(2);
-if (!oneFile) {
-  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE");
+const [name, template, script, module, site, oneFile, keysFile, versionFile] = process.argv.slice(2);
+if (!versionFile) {
+  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS VERSION_FILE");
   process.exit(2);
+}
+
+// A button for each key, and a line of the legend for each group of keys.
+const html = text => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+  .replace(/"/g, "&quot;");
+function keyMarkup(pairs) {
+  const buttons = pairs.flatMap(([keys]) => keys.split(" "))
+    .map(key => `<button data-key="${html(key)}">${html(key)}</button>`).join("");
+  const legend = pairs.map(([keys, does]) =>
+    `<span>${keys.split(" ").map(key => `<kbd>${html(key)}</kbd>`).join(" ")} ${html(does)}</span>`)
+    .join(" · ");
+  return { buttons, legend };
 }
 
 // Terser, where Debian's node-terser puts it or at TERSER: without it, one line and status 1,
@@ -97,13 +112,14 @@ try {
   // gets a Module of the page's each time the page starts the program (Restart starts it
   // again from the module already loaded), and tells the page that it is there.
   const glue = await squeeze(`self.demoGlue=function(Module){${readFileSync(script, "utf8")}};self.demoStart()`);
+  const keys = keyMarkup(JSON.parse(readFileSync(keysFile, "utf8")));
   let page = readFileSync(template, "utf8");
   // The page's scripts, beside the template, in one script.
   const scripts = [];
   page = page.replace(/(?:<script src="([^"]+)" data-inline><\/script>\s*)+/, all => {
     for (const [, file] of all.matchAll(/<script src="([^"]+)"/g)) scripts.push(readFileSync(join(dirname(template), file), "utf8"));
     return "<script></script>\n";
-  }).replaceAll("@NAME@", name);
+  }).replaceAll("@NAME@", name).replaceAll("@VERSION@", readFileSync(versionFile, "utf8").trim());
   const pageScript = await squeeze(`(()=>{${scripts.join("\n").replaceAll("@NAME@", name)
     .replaceAll("@WASM_BYTES@", String(wasm.length))}})()`);
   // The page's own script and style, minified; the markup without the space between tags.
@@ -111,7 +127,9 @@ try {
     .replace(/<style>([\s\S]*?)<\/style>/, (_, css) =>
       `<style>${css.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s+/g, " ")
         .replace(/ ?([{};,>]) ?/g, "$1").replace(/: /g, ":").replace(/;}/g, "}").trim()}</style>`)
-    .replace(/>\s+</g, "><").replace(/\n\s*/g, " ");
+    .replace(/>\s+</g, "><").replace(/\n\s*/g, " ")
+    // After the markup's spaces went: those between the keys and their words stay.
+    .replace("@KEY_BUTTONS@", () => keys.buttons).replace("@KEY_LEGEND@", () => keys.legend);
 
   // Installable and offline: the manifest, the icons, and the service worker whose cache is
   // named for everything it holds, so that a new build replaces it.

@@ -40,10 +40,15 @@ if (navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches) {
   $("keys").hidden = false;
   document.body.classList.add("touch");
 }
-const holdTime = 1000;
+const holdTime = 1000, holdKeys = new Set(["b"]);  // b ends the demo
 for (const button of document.querySelectorAll("#keys [data-key]")) {
   const key = button.dataset.key, code = `Key${key.toUpperCase()}`;
-  const held = button.classList.contains("hold");
+  const held = holdKeys.has(key);
+  button.style.gridArea = key;  // the pad's place of its name
+  if (held) {
+    button.classList.add("hold");
+    button.title = "hold for a second";
+  }
   let filling = null;
   const stopFilling = () => {
     cancelAnimationFrame(filling);

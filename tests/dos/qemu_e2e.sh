@@ -4,28 +4,17 @@
 # same keys must give the same frames as the desktop build; "b" must leave text mode with only
 # "The program ended with return code 0." on the screen, drawn as the desktop draws that text
 # screen (720 x 400, 9-dot cells), and a key then restarts the PC; with
-# PSP word 2 too low it must say "Not enough memory." and end with return code 1.
-#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff text_screen
+# PSP word 2 too low it must say "Not enough memory." and end with return code 1. Given the
+# disk image for USB sticks (build/demo-usb.img), the same boot sector must boot it as a USB
+# stick and as a hard disk, with the same first frames and end.
+#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff text_screen [demo-usb.img]
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3") text_screen=$(realpath "$4")
+usb_disk=${5:+$(realpath "$5")}
 source "$(dirname "$0")/../harness.sh"
 source "$(dirname "$0")/../emulator_common.sh"
+source "$(dirname "$0")/qemu_machine.sh"
 start_work "qemu e2e"
-
-# QEMU, driven through its monitor on a pipe. retrace=precise gives the VGA real frame timing;
-# without it the status bit flips on every read. -no-reboot makes the restart the boot sector
-# does after a key end QEMU.
-start_qemu() {
-    local disk=$1
-    rm -f "$work/monitor"
-    mkfifo "$work/monitor"
-    timeout 120 qemu-system-i386 -display none -vga std,retrace=precise -no-reboot \
-        -drive "file=$disk,if=floppy,format=raw" -boot a -monitor stdio \
-        <"$work/monitor" >"$work/monitor.log" 2>&1 &
-    qemu_pid=$!
-    exec 5>"$work/monitor"
-}
-monitor() { echo "$*" >&5; }
 
 # The 80 x 25 text screen as 25 lines of its characters, saved from display memory at B8000h
 # to a new file, which is read once it is whole.
@@ -52,7 +41,7 @@ ended() { ! kill -0 "$qemu_pid" 2>/dev/null; }
 
 # Too little memory: word 2 of the PSP 32 KiB above the program's segment.
 cp "$dos/demo.img" "$work/short.img"
-printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=508 conv=notrunc status=none
+printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=$((0x1B6)) conv=notrunc status=none
 start_qemu "$work/short.img"
 wait_until screen_shows "Not enough memory." "The program ended with return code 1." ||
     fail "with too little memory the screen shows:"$'\n'"$screen"
@@ -65,26 +54,6 @@ echo "qemu e2e: with too little memory it says so and returns 1; a key restarts 
 qkey() { [ "$1" = D ] && echo shift-d || echo "$1"; }
 make_expected_frames "$demo"
 start_qemu "$dos/demo.img"
-
-# Dumps the screen until it shows the expected frame (frame_diff's further arguments after it);
-# a dump may be read before QEMU has finished writing it, and the frame may not be up yet, so
-# both are tried again.
-dumps=0
-wait_for_frame() {
-    local want=$1 deadline=$((SECONDS + 20)) dump diff="" status
-    shift
-    while [ $SECONDS -lt $deadline ]; do
-        dump="$work/dump$((dumps++)).ppm"
-        monitor "screendump $dump"
-        wait_until test -s "$dump" || continue
-        for _ in $(seq 50); do
-            diff=$("$frame_diff" "$dump" "$want" "$@" 2>&1) && return 0 || status=$?
-            [ "$status" -eq 2 ] || break
-            sleep 0.02
-        done
-    done
-    fail "QEMU never showed $(basename "$want"): $diff"
-}
 
 wait_for_frame "$work/want/0.png"
 for i in "${!keys[@]}"; do
@@ -108,3 +77,19 @@ monitor "sendkey spc"
 wait_until ended || fail "a key after the end did not restart the PC"
 wait "$qemu_pid" || fail "QEMU ended with $? after the restart"
 echo "qemu e2e: b ends with return code 0 and nothing else on the screen; a key restarts the PC"
+
+# The USB disk image: its boot sector is the floppy's, with a partition table after its code.
+[ -n "$usb_disk" ] || exit 0
+for kind in usb ide; do
+    start_qemu "$usb_disk" "$kind"
+    wait_for_frame "$work/want/0.png"
+    monitor "sendkey $(qkey "${keys[0]}")"
+    wait_for_frame "$work/want/1.png"
+    monitor "sendkey b"
+    wait_until screen_shows "The program ended with return code 0." ||
+        fail "$kind: after b the screen shows:"$'\n'"$screen"
+    monitor "sendkey spc"
+    wait_until ended || fail "$kind: a key after the end did not restart the PC"
+    wait "$qemu_pid" || fail "$kind: QEMU ended with $? after the restart"
+    echo "qemu e2e: demo-usb.img as a $kind disk: the frames, the end and the restart"
+done

@@ -59,7 +59,7 @@ test("a phone held sideways: the pad beside a picture of the full height", { tim
                               { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   const got = await page.evaluate(() => {
     const box = id => document.getElementById(id).getBoundingClientRect();
-    return { picture: box("screen"), pad: box("pad"), height: innerHeight };
+    return { picture: box("screen"), pad: box("keys"), height: innerHeight };
   });
   assert.ok(got.picture.height >= got.height - 16 - 4, `the picture ${got.picture.height} of ${got.height} tall`);
   assert.ok(got.pad.right <= got.picture.left, "the pad beside it");

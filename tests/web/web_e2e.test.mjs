@@ -19,6 +19,17 @@ function expectedFrames() {
   return desktopShots(lines);
 }
 
+// Presses a key as the picture's handlers see it, down and up in one task of the page: a busy
+// browser cannot hold it past the typematic delay (500 ms), which would rightly repeat it.
+// "D" is Shift+d; tests/web/keys.test.mjs types with the browser's own input.
+const pressAtOnce = (page, key) => page.evaluate(key => {
+  const screen = document.getElementById("screen");
+  const code = `Key${key.toUpperCase()}`, shiftKey = key !== key.toLowerCase();
+  for (const type of ["keydown", "keyup"]) {
+    screen.dispatchEvent(new KeyboardEvent(type, { key, code, shiftKey, bubbles: true, cancelable: true }));
+  }
+}, key);
+
 // Pixels of two text screens that differ, as the 9 x 16 cells they fall in.
 function cellsDiffering(a, b) {
   const cells = new Set();
@@ -40,7 +51,7 @@ test("the page runs the demo as the desktop build does", { timeout: 180000 }, ()
   await waitForFrame(page, want[0], "frame 0");
   // The picture has the focus from the start: keys act at once.
   for (const [i, key] of keys.entries()) {
-    await page.keyboard.press(key === "D" ? "Shift+KeyD" : key);
+    await pressAtOnce(page, key);
     await waitForFrame(page, want[i + 1], `frame ${i + 1}`);
   }
   const palette = await page.evaluate(() => Array.from(demo.palette));
@@ -59,7 +70,7 @@ test("the page runs the demo as the desktop build does", { timeout: 180000 }, ()
 
   // "b": the text screen the program left (the cursor may blink apart), the return code and
   // Restart, which runs the program again from its start.
-  await page.keyboard.press("b");
+  await pressAtOnce(page, "b");
   await waitFor(page, () => demo.exitCode !== null, null, "the end of the program");
   assert.equal(await page.evaluate(() => demo.exitCode), 0);
   assert.deepEqual(await page.evaluate(() => [demo.width, demo.height]), [720, 400], "the text screen");
