@@ -4,7 +4,8 @@
 # build at hand:
 #   desktop: build/NAME on the virtual PC, its code also the library NAME_code (desktop/);
 #   DOS: NAME.COM (machine/dos/);
-#   web: NAME.js and NAME.wasm, the program on the virtual PC in a page (web/).
+#   web: NAME.js and NAME.wasm, the program on the virtual PC in a page (web/);
+#   UEFI: NAME.EFI, the program on the virtual PC as a UEFI application (uefi/).
 # KEYS is the program's one list of keys, three texts a group: the keys as a user types them,
 # space apart ("a d w x"), a word or two for the page's legend ("move"), and what they do in
 # full ("move the sprite one pixel left, right, up, down"). --help, the manual page, the window's
@@ -25,6 +26,8 @@ function(add_program name)
         add_dos_program(${name} ${program_ENTRY} ${sources})
     elseif(CMAKE_SYSTEM_NAME STREQUAL "Emscripten")
         add_web_program(${name} ${program_ENTRY} ${sources})
+    elseif(CMAKE_SYSTEM_NAME STREQUAL "UEFI")
+        add_uefi_program(${name} ${program_ENTRY} ${sources})
     else()
         add_desktop_program(${name} ${program_ENTRY} "${program_ABOUT}" ${sources})
     endif()

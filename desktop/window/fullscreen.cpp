@@ -138,6 +138,10 @@ void set_size_limits(SDL_Window* window, picture_shape shape) {
 }
 
 void keep_size_limits(SDL_Window* window) {
+    // A window manager has the last word (a tiling one may make the window smaller still, and
+    // asking again would only stall the loop in SDL's wait for a resize that does not come).
+    SDL_SysWMinfo system = {};
+    if (!on_x11(window, system) || window_manager_runs(system.info.x11.display)) return;
     window_size size = {}, smallest = {}, largest = {};
     SDL_GetWindowSize(window, &size.width, &size.height);
     SDL_GetWindowMinimumSize(window, &smallest.width, &smallest.height);

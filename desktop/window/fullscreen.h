@@ -29,10 +29,11 @@ class fullscreen_switch {
 
 // The window's size limits: at least the picture at 1x (320 x 240 in 4:3, 320 x 200 else), so
 // none of it is cut off, and at most what the displays cover together, which bounds the buffers
-// drawn at its size. Window managers keep to them, told once by set_size_limits.
+// drawn at its size. Window managers are told them once, by set_size_limits.
 void set_size_limits(SDL_Window* window, picture_shape shape);
-// Where no window manager keeps to them (or none runs), a size outside them is put back. SDL
-// takes the size asked for as the window's at once, so nothing is drawn at the one refused.
+// Where no window manager runs on X, a size outside them is put back; SDL takes the size asked
+// for as the window's at once, so nothing is drawn at the one refused. A window manager's size
+// stands: the picture is fitted to whatever size the window has.
 void keep_size_limits(SDL_Window* window);
 
 // The X server clears the window to black whenever its size changes, rather than showing the
