@@ -6,7 +6,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { openPage, webDir, withBrowser } from "./common.mjs";
+import { openPage, waitFor, webDir, withBrowser } from "./common.mjs";
 
 const groups = JSON.parse(readFileSync(join(webDir, "programs", "demo", "program_keys.json"), "utf8"));
 const allKeys = groups.flatMap(([keys]) => keys.split(" "));
@@ -47,11 +47,16 @@ test("each on-screen key types its key", { timeout: 120000 }, () => withBrowser(
     });
   });
   // A tap on each, in the list's order: a key that ends the program is typed before it ends.
+  // A key pressed only by a hold (b) is held until it is typed.
   const touch = await page.context().newCDPSession(page);
   for (const key of allKeys) {
-    const box = await page.locator(`#keys button[data-key="${key}"]`).boundingBox();
+    const button = page.locator(`#keys button[data-key="${key}"]`);
+    const box = await button.boundingBox();
     const point = [{ x: box.x + box.width / 2, y: box.y + box.height / 2 }];
     await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
+    if (await button.evaluate(b => b.classList.contains("hold"))) {
+      await waitFor(page, k => window.typed.at(-1) === k, key, `${key} held until typed`);
+    }
     await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
   assert.deepEqual(await page.evaluate(() => window.typed), allKeys);
