@@ -21,15 +21,16 @@ if (!versionFile) {
   process.exit(2);
 }
 
-// A button for each key, and a line of the legend for each group of keys.
+// A button for each key, and in the legend each group of keys with its word (what they do in
+// full as its title).
 const html = text => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
   .replace(/"/g, "&quot;");
-function keyMarkup(pairs) {
-  const buttons = pairs.flatMap(([keys]) => keys.split(" "))
-    .map(key => `<button data-key="${html(key)}">${html(key)}</button>`).join("");
-  const legend = pairs.map(([keys, does]) =>
-    `<span>${keys.split(" ").map(key => `<kbd>${html(key)}</kbd>`).join(" ")} ${html(does)}</span>`)
-    .join(" · ");
+function keyMarkup(groups) {
+  const buttons = groups.flatMap(([keys, , does]) => keys.split(" ").map(key =>
+    `<button data-key="${html(key)}" title="${html(does)}">${html(key)}</button>`)).join("");
+  const legend = groups.map(([keys, word, does]) =>
+    `<span title="${html(does)}">${keys.split(" ").map(key => `<kbd>${html(key)}</kbd>`).join(" ")} ${html(word)}</span>`)
+    .join(", ");
   return { buttons, legend };
 }
 

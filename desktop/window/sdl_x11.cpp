@@ -64,7 +64,7 @@ int display_error(Display* /*display*/, XErrorEvent* error) {
     return 0;
 }
 
-// Said only once SDL could not start, to name the display it could not reach.
+// Tried only once SDL could not start: then the display it could not reach is named.
 bool x_display_answers() {
     Display* display = XOpenDisplay(nullptr);
     if (display) XCloseDisplay(display);
