@@ -55,7 +55,9 @@ wait_until() {
 }
 
 # start_xvfb [SCREEN] [XVFB_OPTION...]: an Xvfb of its own on a display it picks itself
-# (-displayfd), screen 1024x768x24 unless given, up once a client gets in. Sets xvfb_pid and
+# (-displayfd), screen 1024x768x24 unless given, up once a client gets in. With -noreset: an
+# Xvfb without it resets when its last client leaves, as the probe below does, and a client
+# that comes meanwhile is refused ("Can't open display"). Sets xvfb_pid and
 # xvfb_display (":N"); its log is $work/xvfb.N.log. Now and then, on a busy machine, a server
 # that gave its display number takes no clients; it is said, and another one is started, up to
 # three in all.
@@ -75,7 +77,7 @@ try_xvfb() {
     local screen=$1 at="$work/xvfb.$((++xvfb_count))" fd
     shift
     exec {fd}> >(cat >"$at.display")
-    Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp "$@" >"$at.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp -noreset "$@" >"$at.log" 2>&1 &
     xvfb_pid=$!
     exec {fd}>&-
     wait_until test -s "$at.display" || fail "Xvfb did not start: $(cat "$at.log")"

@@ -29,11 +29,7 @@ capture() {
         done
     done
     if [ "$(ls "$work/capture" | wc -l)" -le "$captured" ]; then
-        # DOSBox 0.74 itself now and then aborts on a busy machine: say so, with status 3.
-        if [ -n "${dosbox_pid:-}" ] && ! kill -0 "$dosbox_pid" 2>/dev/null; then
-            echo "$name: DOSBox ended before its capture: $(tail -n 1 "$work/dosbox.log")" >&2
-            exit 3
-        fi
+        [ -z "${dosbox_pid:-}" ] || kill -0 "$dosbox_pid" 2>/dev/null || dosbox_ended "before its capture"
         fail "DOSBox took no capture"
     fi
     shot=$(ls "$work/capture" | grep -v -x -F -f "$work/seen" || true)
@@ -41,6 +37,22 @@ capture() {
     ls "$work/capture" >"$work/seen"
     captured=$(wc -l <"$work/seen")
 }
+# dosbox_ended WHEN: DOSBox's process is gone. When DOSBox itself ended abnormally, as 0.74 now
+# and then does on a busy machine (killed by a signal, or its own "Exit to error", a libpng or
+# an X error in its log), it is said and the script ends with status 3, which a test may take as
+# a run to make once more; any other end, as when the program in it returned early, fails.
+dosbox_ended() {
+    local status=0 last
+    wait "$dosbox_pid" || status=$?
+    last=$(tail -n 1 "$work/dosbox.log")
+    if [ "$status" -gt 128 ] ||
+        grep -q -e "Exit to error" -e "libpng error" -e "X Error" -e "XIO" "$work/dosbox.log"; then
+        echo "$name: DOSBox ended abnormally $1 (status $status): $last" >&2
+        exit 3
+    fi
+    fail "DOSBox ended $1 with status $status, as when the program in it ends early: $last"
+}
+
 # With retype set to a key, that key is typed again before each capture after the first: for a
 # key the program waits for by name, which a busy DOSBox may miss and which does no harm twice.
 retype=""

@@ -40,7 +40,7 @@ export DISPLAY=$xvfb_display
 export SDL_VIDEODRIVER=x11 # without it SDL may draw in the terminal and still exit 0
 
 # One run of GLYPHS.COM in DOSBox, compared screen by screen; status 3 when DOSBox itself ended
-# early.
+# abnormally (dosbox_ended).
 run_in_dosbox() {
     rm -rf "$work/capture" "$work/c/STARTED.TXT" "$work/c/GLYPHS0.TXT" && mkdir "$work/capture"
     source "$(dirname "$0")/dosbox_capture.sh"
@@ -64,12 +64,13 @@ run_in_dosbox() {
     wait "$dosbox_pid" || true
 }
 # DOSBox 0.74 now and then aborts on a busy machine (in its own event handling, or asked for a
-# capture while it has no frame): a run it aborted is made once more, and says so.
+# capture while it has no frame): a run it aborted is made once more, and says so. A DOSBox that
+# ended normally, as when GLYPHS.COM returns early, fails at once.
 for attempt in 1 2; do
     (
         trap 'stop_process "${dosbox_pid:-}"' EXIT
         run_in_dosbox
     ) && status=0 || status=$?
     [ "$status" -eq 3 ] && [ "$attempt" -eq 1 ] || exit "$status"
-    echo "dosbox font: once more, as DOSBox ended early" >&2
+    echo "dosbox font: once more, as DOSBox ended abnormally" >&2
 done

@@ -5,13 +5,28 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { openPage, spriteAt, waitFor, withBrowser } from "./common.mjs";
 
-// Records, for every keydown reaching the window, whether the page cancelled it; kept on the
-// test's side so that a reload (F5) loses nothing.
-async function recordCancels(page) {
-  const seen = [];
-  await page.exposeBinding("recordKey", (_, key, cancelled) => seen.push([key, cancelled]));
-  await page.evaluate(() => addEventListener("keydown", e => recordKey(e.key, e.defaultPrevented)));
-  return seen;
+// Records in the page, for every keydown reaching the window, whether the page cancelled it,
+// in sessionStorage, which outlives a reload (F5 may reload the page, or not, in a headless
+// browser). It is read in the page once it holds what was typed: nothing on its way back can be
+// lost or late.
+const recordCancels = page => page.evaluate(() => addEventListener("keydown", e => {
+  sessionStorage.keysSeen = JSON.stringify([...JSON.parse(sessionStorage.keysSeen ?? "[]"), [e.key, e.defaultPrevented]]);
+}));
+// The record so far, taken from the page once it holds at least count keys; a read that a
+// reload cut short is made again.
+async function takeRecord(page, count) {
+  for (let attempt = 1; ; attempt++) {
+    await waitFor(page, n => JSON.parse(sessionStorage.keysSeen ?? "[]").length >= n, count, `${count} keys recorded`);
+    try {
+      return await page.evaluate(() => {
+        const seen = JSON.parse(sessionStorage.keysSeen ?? "[]");
+        sessionStorage.keysSeen = "[]";
+        return seen;
+      });
+    } catch (e) {
+      if (attempt === 3 || !/context was destroyed|navigat/i.test(e.message)) throw e;
+    }
+  }
 }
 
 test("a held key is let go when the page loses the focus", { timeout: 120000 }, () => withBrowser(async (browser, server) => {
@@ -33,18 +48,18 @@ test("a held key is let go when the page loses the focus", { timeout: 120000 }, 
 
 test("the browser's keys stay the browser's, and buttons work by keyboard", { timeout: 120000 }, () => withBrowser(async (browser, server) => {
   const page = await openPage(browser, `${server.origin}/`);
-  const seen = await recordCancels(page);
+  await recordCancels(page);
   await page.focus("#screen");
   await page.keyboard.press("d");
   await page.keyboard.press("Control+KeyL");
-  assert.deepEqual(seen.splice(0), [["d", true], ["Control", false], ["l", false]], "d taken, Ctrl+L not");
+  assert.deepEqual(await takeRecord(page, 3), [["d", true], ["Control", false], ["l", false]], "d taken, Ctrl+L not");
   await page.keyboard.press("F5");
-  assert.deepEqual(seen.splice(0, 1), [["F5", false]], "F5 not cancelled");
+  assert.deepEqual(await takeRecord(page, 1), [["F5", false]], "F5 not cancelled");
   const reloaded = await openPage(browser, `${server.origin}/`);
-  const seenThere = await recordCancels(reloaded);
+  await recordCancels(reloaded);
   await reloaded.focus("#screen");
   await reloaded.keyboard.press("Tab");
-  assert.deepEqual(seenThere.splice(0), [["Tab", false]], "Tab not cancelled");
+  assert.deepEqual(await takeRecord(reloaded, 1), [["Tab", false]], "Tab not cancelled");
   assert.equal(await reloaded.evaluate(() => document.activeElement.id), "fullscreen", "Tab reaches the buttons");
   const ring = await reloaded.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   assert.notEqual(ring, "none", "a visible focus ring");
@@ -60,8 +75,8 @@ test("the browser's keys stay the browser's, and buttons work by keyboard", { ti
   await reloaded.keyboard.press("b");
   await waitFor(reloaded, () => demo.exitCode !== null, null, "the end of the program");
   await reloaded.focus("#screen");
-  seenThere.splice(0);
+  await takeRecord(reloaded, 0);
   await reloaded.keyboard.press("d");
   await reloaded.keyboard.press("Space");
-  assert.deepEqual(seenThere, [["d", false], [" ", false]], "nothing taken after the end");
+  assert.deepEqual(await takeRecord(reloaded, 2), [["d", false], [" ", false]], "nothing taken after the end");
 }));

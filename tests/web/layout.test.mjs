@@ -33,10 +33,22 @@ const coloursShown = page => page.evaluate(() => {
            css: canvas.getBoundingClientRect().width * devicePixelRatio };
 });
 
+// Waits until the layout has settled: the canvas and its box the same size for five polls in a
+// row (100 ms), the box one canvas pixel a device pixel or not, so that the canvas is read as
+// the page leaves it, not while its first sizes come and go.
+const layoutSettled = page => waitFor(page, () => {
+  const canvas = document.getElementById("screen"), box = canvas.getBoundingClientRect();
+  const size = `${canvas.width} ${canvas.height} ${box.width} ${box.height} ${innerWidth} ${innerHeight}`;
+  window.sameLayout = size === window.lastLayout ? window.sameLayout + 1 : 0;
+  window.lastLayout = size;
+  return window.sameLayout >= 5;
+}, null, "a settled layout");
+
 test("crisp pixels at every size and device pixel ratio", { timeout: 120000 }, () => withBrowser(async (browser, server) => {
   for (const [width, height, deviceScaleFactor] of [[1000, 700, 1], [1000, 700, 1.5], [801, 613, 2],
                                                      [390, 844, 3], [1366, 657, 1.25]]) {
     const page = await openPage(browser, `${server.origin}/`, { viewport: { width, height }, deviceScaleFactor });
+    await layoutSettled(page);
     const { shown, frame, device, css } = await coloursShown(page);
     const where = `${width} x ${height} at ${deviceScaleFactor}`;
     assert.deepEqual(shown, frame, `${where}: only the frame's colours`);

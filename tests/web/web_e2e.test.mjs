@@ -19,6 +19,17 @@ function expectedFrames() {
   return desktopShots(lines);
 }
 
+// Presses a key as the picture's handlers see it, down and up in one task of the page: a busy
+// browser cannot hold it past the typematic delay (500 ms), which would rightly repeat it.
+// "D" is Shift+d; tests/web/keys.test.mjs types with the browser's own input.
+const pressAtOnce = (page, key) => page.evaluate(key => {
+  const screen = document.getElementById("screen");
+  const code = `Key${key.toUpperCase()}`, shiftKey = key !== key.toLowerCase();
+  for (const type of ["keydown", "keyup"]) {
+    screen.dispatchEvent(new KeyboardEvent(type, { key, code, shiftKey, bubbles: true, cancelable: true }));
+  }
+}, key);
+
 // Pixels of two text screens that differ, as the 9 x 16 cells they fall in.
 function cellsDiffering(a, b) {
   const cells = new Set();
@@ -38,9 +49,9 @@ test("the page runs the demo as the desktop build does", { timeout: 180000 }, ()
   await page.goto(`${server.origin}/`);
 
   await waitForFrame(page, want[0], "frame 0");
-  await page.focus("#screen");
+  // The picture has the focus from the start: keys act at once.
   for (const [i, key] of keys.entries()) {
-    await page.keyboard.press(key === "D" ? "Shift+KeyD" : key);
+    await pressAtOnce(page, key);
     await waitForFrame(page, want[i + 1], `frame ${i + 1}`);
   }
   const palette = await page.evaluate(() => Array.from(demo.palette));
@@ -59,18 +70,30 @@ test("the page runs the demo as the desktop build does", { timeout: 180000 }, ()
 
   // "b": the text screen the program left (the cursor may blink apart), the return code and
   // Restart, which runs the program again from its start.
-  await page.keyboard.press("b");
+  await pressAtOnce(page, "b");
   await waitFor(page, () => demo.exitCode !== null, null, "the end of the program");
   assert.equal(await page.evaluate(() => demo.exitCode), 0);
   assert.deepEqual(await page.evaluate(() => [demo.width, demo.height]), [720, 400], "the text screen");
   const text = await page.evaluate(() => Array.from(demo.indices));
   const differing = cellsDiffering(text, Array.from(want.text.indices));
   assert.ok(differing.length <= 1, `the text screen differs only at the cursor: ${differing}`);
-  assert.equal(await page.textContent("#status"), "The program ended with return code 0.");
+  assert.equal(await page.textContent("#ended"), "The program ended with return code 0.");
   assert.ok(await page.isVisible("#restart"), "a Restart button");
-  await page.click("#restart");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "restart", "Restart has the focus");
+  // Restart starts the program again in the page, from the module it has: no request.
+  const before = requests.length;
+  await page.keyboard.press("Enter");
   await waitForFrame(page, want[0], "frame 0 after Restart");
+  assert.deepEqual(requests.slice(before), [], "nothing fetched for Restart");
   assert.equal(await page.evaluate(() => demo.exitCode), null);
+  assert.equal(await page.evaluate(() => demo.starts), 2, "started twice");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the picture has the focus again");
+  assert.ok(!(await page.isVisible("#end")), "the end's message is gone");
+  // And it plays as the first time: the keys again give the same frames.
+  for (const [i, key] of keys.slice(0, 3).entries()) {
+    await page.keyboard.press(key === "D" ? "Shift+KeyD" : key);
+    await waitForFrame(page, want[i + 1], `frame ${i + 1} after Restart`);
+  }
 
   assert.deepEqual(errors, []);
   assert.deepEqual(missing, [], "nothing the page asks for is missing (a favicon too)");

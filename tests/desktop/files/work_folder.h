@@ -35,13 +35,16 @@ class work_folder {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
     // Runs a shell command in the folder, where $D is the demo and $T textkit, and wait_for
-    // COND waits (at most 20 s) until the shell condition holds. Returns the exit status.
+    // COND waits (at most 20 s) until the shell condition holds; when it never does, it says
+    // so, kills the run in $pid and ends the shell with status 98, which no case expects.
+    // Returns the exit status.
     int shell(const std::string& command) const {
         const std::string script =
             "cd " + dir_.string() +
             " || exit 99; D=" DEMO_BINARY "; T=" TEXTKIT_BINARY
-            "; wait_for() { n=0; until eval \"$1\"; do n=$((n+1)); [ $n -lt 2000 ] || return 1;"
-            " sleep 0.01; done; }; " +
+            "; wait_for() { n=0; until eval \"$1\"; do n=$((n+1)); [ $n -lt 2000 ] ||"
+            " { echo \"wait_for: never $1\" >&2; [ -z \"${pid:-}\" ] || kill -KILL $pid;"
+            " exit 98; }; sleep 0.01; done; }; " +
             command;
         const int raw = system(script.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -32,7 +32,8 @@ struct observed {
     std::vector<uint16_t> words;  // what the BIOS delivered after the pause
     steady_clock::duration host_time_of_wait{};
     steady_clock::duration host_time_to_next_wait{};  // from the paused wait to the next
-    bool helper_saw_pause = false;
+    bool helper_saw_paused_title = false;             // the window took the Pause key within 10 s
+    bool helper_saw_pause = false;                    // and the key typed while paused
 };
 observed seen;
 fs::path captures;  // the capture folder, which the program takes away at the end
@@ -75,13 +76,16 @@ void wait_ms(uint32_t ms) {
 
 // While the machine is paused its program cannot run, so a helper thread plays the user: it
 // reads the title (the window changes it only on a key, which only the helper sends), types a
-// key, lets the pause last, and resumes.
+// key, lets the pause last, and resumes. It resumes whatever it saw, so that a window slow to
+// take a key fails the test instead of staying paused.
 void play_the_paused_user() {
-    if (!window_took_what_was_pushed()) return;
-    seen.title_paused = SDL_GetWindowTitle(the_window());
-    push_key(SDLK_d, SDL_SCANCODE_D);
-    seen.helper_saw_pause = window_took_what_was_pushed();
-    std::this_thread::sleep_for(pause_length);
+    seen.helper_saw_paused_title = window_took_what_was_pushed();
+    if (seen.helper_saw_paused_title) {
+        seen.title_paused = SDL_GetWindowTitle(the_window());
+        push_key(SDLK_d, SDL_SCANCODE_D);
+        seen.helper_saw_pause = window_took_what_was_pushed();
+        std::this_thread::sleep_for(pause_length);
+    }
     push_key(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
 }
 
@@ -148,6 +152,7 @@ TEST(window, pause_stops_the_machine_and_the_title_tells_the_state) {
     const int status = run_window(pausing_program, options, trace.c_str());
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(status, 0) << said;
+    ASSERT_TRUE(seen.helper_saw_paused_title) << "the window took no Pause key in 10 s";
 
     const std::string clip = (captures / "demo_000.gif").string();
     EXPECT_EQ(seen.title_at_start.rfind("demo - recording to " + run + " - keys a d w x c b", 0),
@@ -164,7 +169,7 @@ TEST(window, pause_stops_the_machine_and_the_title_tells_the_state) {
     // No machine time passed while paused: from the paused wait to the next, the machine's
     // clock fell behind the host's by at least the pause's length (a busy host delays both
     // alike).
-    ASSERT_TRUE(seen.helper_saw_pause);
+    ASSERT_TRUE(seen.helper_saw_pause) << "the window took no key while paused in 10 s";
     EXPECT_GE(seen.host_time_of_wait, pause_length);
     const std::vector<long long> waits = times_of(trace, "wait 20000");
     ASSERT_EQ(waits.size(), 4u);
