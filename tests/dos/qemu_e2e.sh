@@ -10,22 +10,8 @@ set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3") text_screen=$(realpath "$4")
 source "$(dirname "$0")/../harness.sh"
 source "$(dirname "$0")/../emulator_common.sh"
+source "$(dirname "$0")/qemu_machine.sh"
 start_work "qemu e2e"
-
-# QEMU, driven through its monitor on a pipe. retrace=precise gives the VGA real frame timing;
-# without it the status bit flips on every read. -no-reboot makes the restart the boot sector
-# does after a key end QEMU.
-start_qemu() {
-    local disk=$1
-    rm -f "$work/monitor"
-    mkfifo "$work/monitor"
-    timeout 120 qemu-system-i386 -display none -vga std,retrace=precise -no-reboot \
-        -drive "file=$disk,if=floppy,format=raw" -boot a -monitor stdio \
-        <"$work/monitor" >"$work/monitor.log" 2>&1 &
-    qemu_pid=$!
-    exec 5>"$work/monitor"
-}
-monitor() { echo "$*" >&5; }
 
 # The 80 x 25 text screen as 25 lines of its characters, saved from display memory at B8000h
 # to a new file, which is read once it is whole.
@@ -65,26 +51,6 @@ echo "qemu e2e: with too little memory it says so and returns 1; a key restarts 
 qkey() { [ "$1" = D ] && echo shift-d || echo "$1"; }
 make_expected_frames "$demo"
 start_qemu "$dos/demo.img"
-
-# Dumps the screen until it shows the expected frame (frame_diff's further arguments after it);
-# a dump may be read before QEMU has finished writing it, and the frame may not be up yet, so
-# both are tried again.
-dumps=0
-wait_for_frame() {
-    local want=$1 deadline=$((SECONDS + 20)) dump diff="" status
-    shift
-    while [ $SECONDS -lt $deadline ]; do
-        dump="$work/dump$((dumps++)).ppm"
-        monitor "screendump $dump"
-        wait_until test -s "$dump" || continue
-        for _ in $(seq 50); do
-            diff=$("$frame_diff" "$dump" "$want" "$@" 2>&1) && return 0 || status=$?
-            [ "$status" -eq 2 ] || break
-            sleep 0.02
-        done
-    done
-    fail "QEMU never showed $(basename "$want"): $diff"
-}
 
 wait_for_frame "$work/want/0.png"
 for i in "${!keys[@]}"; do
