@@ -29,7 +29,9 @@ for cycles in "${speeds[@]}"; do
 done
 wait
 
-echo "DEMO.COM: $(stat -c %s "$dos/DEMO.COM") bytes (budget 480)"
+# The budget as the DOS build's linker script has it (DOS_IMAGE_BUDGET in CMakeLists.txt).
+budget=$(sed -n 's/^IMAGE_BUDGET = .* : \([0-9]*\);$/\1/p' "$dos/com.ld")
+echo "DEMO.COM: $(stat -c %s "$dos/DEMO.COM") bytes (budget ${budget:-unknown}, DOS_IMAGE_BUDGET in CMakeLists.txt)"
 printf '%-22s %8s %12s %16s\n' "DOSBox speed" passes "ms a pass" "frames a pass"
 for cycles in "${speeds[@]}"; do
     read -r _ passes _ ticks <"$work/$cycles/PACE.TXT" || { echo "cycles=fixed $cycles: no figures"; continue; }

@@ -4,7 +4,8 @@
 # (read from Xvfb's framebuffer file by build/bench/first_picture; five starts of each, each on
 # a fresh Xvfb, their median and worst), idle CPU (perf's task clock,
 # the program's and its X server's, over 10 s with nothing pressed) and RSS; for ours also the
-# pace while idle (pass periods from the trace), the passes around Alt+Enter, and key to picture.
+# pace while idle (pass periods from the trace), the passes around Alt+Enter, key to picture,
+# and RSS once the window is asked to be 16000 x 12000.
 #   window_figures.sh [BUILD_DIR]     (default build)
 set -euo pipefail
 source "$(dirname "$0")/../tests/harness.sh"
@@ -119,12 +120,23 @@ done
 mean=$(printf '%s\n' "${latencies[@]}" | awk '{ s += $1 } END { printf "%.0f", s / NR }')
 worst=$(printf '%s\n' "${latencies[@]}" | sort -n | tail -1)
 
+# Asked to be 16000 x 12000 (with no window manager to refuse it), the window keeps within the
+# screen, and so does what is drawn at its size.
+xdotool windowsize "$wid" 16000 12000
+geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
+screen_sized() { [ "$(geometry)" = 1024x768 ]; }
+wait_until -t 5 screen_sized || fail "16000 x 12000: the window is $(geometry)"
+sleep 0.5  # drawn at that size
+huge_rss=$(rss_mb $ours)
+
 printf '%-28s %12s %12s   %s\n' "" "ours" "DOSBox 0.74" "goal (ours)"
 printf '%-28s %12s %12s   %s\n' "exec to sprite, median/worst" "$ours_first ms" "$dosbox_first ms" \
     "<= 50 ms (median of $starts starts)"
 printf '%-28s %11s%% %11s%%   %s\n' "idle CPU, the program" "$ours_cpu" "$dosbox_cpu" "<= 0.3 %"
 printf '%-28s %11s%% %11s%%   %s\n' "idle CPU, its X server" "$ours_x_cpu" "$dosbox_x_cpu" "about 0"
 printf '%-28s %9s MB %9s MB   %s\n' "RSS" "$ours_rss" "$dosbox_rss" "<= 20 MB"
+printf '%-28s %9s MB %12s   %s\n' "RSS, 16000 x 12000 asked" "$huge_rss" "-" \
+    "<= 30 MB (kept to the screen's 1024 x 768)"
 printf '%-28s %9s ms %12s   %s\n' "pace while idle, p99" "$pace" "-" "<= +1 ms past 71.3 ms"
 printf '%-28s %9s ms %12s   %s\n' "longest pass, Alt+Enter x4" "$((longest / 1000))" "-" \
     "<= 142 ms (one pass late)"

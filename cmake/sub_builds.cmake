@@ -29,8 +29,33 @@ endfunction()
 set(DOS_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/dos)
 set(WEB_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/web)
 
+set(UEFI_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/uefi)
+find_program(MINGW_CXX x86_64-w64-mingw32-g++)
+if(DEMO_UEFI AND MINGW_CXX)
+    # The UEFI application takes this build's fonts; the DOS build puts it on the floppy.
+    add_sub_build(uefi_build uefi vga_font)
+elseif(DEMO_UEFI)
+    message(WARNING "x86_64-w64-mingw32-g++ missing: the UEFI application is not built "
+                    "(apt-get install g++-mingw-w64-x86-64 gnu-efi)")
+endif()
+
 if(DEMO_DOS)
     add_sub_build(dos_build dos)
+    if(TARGET uefi_build)
+        add_dependencies(dos_build uefi_build)
+        # build/demo-usb.img: the disk for USB sticks, booting on BIOS and UEFI PCs.
+        set(usb_disk ${CMAKE_BINARY_DIR}/demo-usb.img)
+        set(boot_dir ${PROJECT_SOURCE_DIR}/machine/boot)
+        add_custom_command(OUTPUT ${usb_disk}
+            COMMAND ${boot_dir}/make_usb_disk.sh ${DOS_BUILD_DIR}/BOOT.BIN ${DOS_BUILD_DIR}/DEMO.COM
+                    ${UEFI_BUILD_DIR}/BOOTX64.EFI ${usb_disk}
+            DEPENDS ${DOS_BUILD_DIR}/BOOT.BIN ${DOS_BUILD_DIR}/DEMO.COM
+                    ${UEFI_BUILD_DIR}/BOOTX64.EFI ${boot_dir}/make_usb_disk.sh
+                    ${boot_dir}/disk_common.sh
+            VERBATIM)
+        add_custom_target(usb_disk ALL DEPENDS ${usb_disk})
+        add_dependencies(usb_disk dos_build uefi_build)
+    endif()
 endif()
 
 find_program(EMCC em++)
@@ -43,7 +68,8 @@ endif()
 
 add_custom_target(run COMMAND demo WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} USES_TERMINAL)
 # DOSBox at a fixed 10,000 cycles a millisecond, twice what the demo needs for its full pace, so
-# it does not burn a core; 4:3; Ctrl+F5 captures in the folder it runs in.
+# it does not burn a core; 4:3; Ctrl+F5 captures in build/ (DOSBox takes captures=. from this
+# file's folder); tools/run-demo --dos puts them in the current folder (run_dosbox, tools/setup).
 file(WRITE ${CMAKE_BINARY_DIR}/dosbox-run.conf
     "[dosbox]\nmachine=svga_s3\ncaptures=.\n[render]\naspect=true\n[cpu]\ncore=normal\n"
     "cycles=fixed 10000\n")

@@ -1,6 +1,6 @@
 // A desktop program: one program of the kit on a virtual PC, in a window or headless on a virtual
 // clock. Built once a program, with PROGRAM_NAME and PROGRAM_ENTRY set and its own
-// program_about.h.
+// program_about.h; program_version.h is the build's (cmake/version.cmake).
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -20,6 +20,7 @@
 #include "machine/virtual/front_end.h"
 #include "machine/virtual/program_entry.h"
 #include "program_about.h"
+#include "program_version.h"
 
 namespace {
 
@@ -77,6 +78,20 @@ std::string check_files(const command_line& line, const std::vector<script_event
     return error;
 }
 
+// A standard descriptor closed by whoever started the program (>&-) would be taken by the
+// first file opened, the trace, which the program's output or warnings would then be written
+// into: each closed one is opened on /dev/null instead.
+void open_closed_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 // The exit status of a run that ended on a failure: one that a stop signal caused (a wait for
 // a FIFO or a pipe it interrupted) is the signal's.
 int failed(const std::string& why) {
@@ -89,11 +104,21 @@ int failed(const std::string& why) {
 
 int main(int argc, char** argv) {
     program_name = PROGRAM_NAME;
+    open_closed_standard_descriptors();
     command_line line = parse_command_line(argc, argv);
     if (!line.error.empty()) return bad_usage(line.error);
     line.window.keys = PROGRAM_KEYS;
+    if (line.version) {
+        fputs(PROGRAM_NAME " " PROGRAM_VERSION "\n", stdout);
+        if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));
+        return 0;
+    }
     if (line.help) {
-        fputs(help_text(PROGRAM_NAME, PROGRAM_ABOUT).c_str(), stdout);
+        const std::string keys = keys_help(PROGRAM_KEY_TABLE);
+        const std::string about = PROGRAM_ABOUT + (keys.empty() ? "" : "\n\n" + keys);
+        // The key table's last line ends where the about text would.
+        fputs(help_text(PROGRAM_NAME, about.substr(0, about.find_last_not_of('\n') + 1)).c_str(),
+              stdout);
         if (fflush(stdout) != 0) return failed(std::string("standard output: ") + strerror(errno));
         return 0;
     }

@@ -9,6 +9,7 @@
 
 #include "desktop/files/quoted.h"
 #include "desktop/headless/script.h"
+#include "desktop/usage.h"
 #include "machine/virtual/key_words.h"
 
 const std::vector<option_spec> option_specs = {
@@ -32,6 +33,7 @@ const std::vector<option_spec> option_specs = {
     {"trace", "FILE", nullptr,
      "write one line per machine event, machine time in microseconds first: mode 13, mode 03, "
      "show, key 2064, wait 65535, exit 0"},
+    {"version", nullptr, nullptr, "show the program's name and version"},
     {"help", nullptr, nullptr, "show this text"},
 };
 
@@ -97,6 +99,8 @@ std::string take(const option_spec& o, const char* value, command_line& line) {
         line.script = value;
     } else if (o.name == std::string("trace")) {
         line.trace = value;
+    } else if (o.name == std::string("version")) {
+        line.version = true;
     } else if (o.name == std::string("help")) {
         line.help = true;
     }
@@ -167,7 +171,7 @@ command_line parse_command_line(int argc, char** argv) {
                 if (f.option && o.name == std::string(f.option)) line.front_end = &f;
             }
         }
-        if (!line.error.empty() || line.help) return line;
+        if (!line.error.empty() || line.help || line.version) return line;
     }
     line.error = checked(line, argc, argv, given);
     return line;
@@ -178,6 +182,18 @@ bool takes_option(const command_line& line, const std::string& name) {
         if (o.name == name) return !o.front_end || o.front_end == std::string(line.front_end->name);
     }
     return false;
+}
+
+std::string keys_help(const std::vector<program_key>& keys) {
+    if (keys.empty()) return "";
+    size_t widest = 0;
+    for (const program_key& k : keys) widest = std::max(widest, strlen(k.keys));
+    std::string help = "Keys:\n";
+    for (const program_key& k : keys) {
+        const std::string left = "  " + std::string(k.keys);
+        help += left + wrapped(k.does, widest + 4, left.size());
+    }
+    return help;
 }
 
 std::string help_text(const std::string& program, const std::string& about) {
@@ -199,23 +215,20 @@ std::string help_text(const std::string& program, const std::string& about) {
         const std::string left = "  TIME " + std::string(e.name) + " " + e.argument;
         help += left + wrapped(e.help, event_column, left.size());
     }
-    help += wrapped(
-        "TIME is milliseconds of machine time since power-on, never decreasing, at most 86400000 "
-        "(one day); a key after the program's end is named on stderr and not pressed.",
-        2, 0);
+    help += wrapped(script_times, 2, 0);
     std::string names;
     for (const std::string& name : key_names()) names += (names.empty() ? "" : " ") + name;
     help += "\nKey names besides the printable characters:\n" + wrapped(names, 2, 0);
-    help += "\nOptions take their value as --opt VALUE or --opt=VALUE.\n\n" +
-            wrapped(
-                "Exit status: the program's return code; 0 when the window is closed; 124 when a "
-                "script's run is still going 1 s of machine time after its last event; 2 for a bad "
-                "option or script, an output that cannot be written (a folder, a missing or "
-                "unwritable folder, the script itself), or no window to open (nothing has run, no "
-                "file is written); 3 when a shot, a recording, the trace or standard output "
-                "cannot be written; 4 when the window's display goes away; 128 + N on signal N "
-                "(SIGINT 130, SIGTERM 143, SIGHUP 129, SIGQUIT 131), the trace ending on a whole "
-                "line.",
-                0, 0);
+    help += "\n" + std::string(option_values) + "\n";
+    help += "\nFiles it writes:\n";
+    for (const usage_row& file : written_files(program)) {
+        const std::string left = "  " + file.left;
+        help += left + wrapped(file.text, column, left.size());
+    }
+    help += "\nExit status:\n";
+    for (const usage_row& status : exit_statuses) {
+        const std::string left = "  " + status.left;
+        help += left + wrapped(status.text, 10, left.size());
+    }
     return help;
 }

@@ -14,10 +14,11 @@ struct option_spec {
     const char* front_end;  // the front-end it is for (front_end_spec::name); null: every one
     const char* help;
 };
-extern const std::vector<option_spec> option_specs;
+extern const std::vector<option_spec> option_specs;  // --help last: -h is its short name
 
 struct command_line {
     bool help = false;
+    bool version = false;
     const front_end_spec* front_end = &front_end_specs.front();  // the one that runs it
     const char* script = nullptr;
     const char* trace = nullptr;
@@ -31,5 +32,15 @@ command_line parse_command_line(int argc, char** argv);
 // Whether the option is one the run's front-end takes.
 bool takes_option(const command_line& line, const std::string& name);
 
-// --help: the options, the script's events and key names, and the exit statuses.
+// One group of the program's keys and what they do, as its add_program call lists them.
+struct program_key {
+    const char* keys;  // as a user types them, space apart: "a d w x"
+    const char* does;
+};
+
+// --help's lines for the program's keys, after "Keys:"; empty without keys.
+std::string keys_help(const std::vector<program_key>& keys);
+
+// --help: the options, the script's events and key names, the files it writes and the exit
+// statuses.
 std::string help_text(const std::string& program, const std::string& about);

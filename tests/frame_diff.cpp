@@ -15,30 +15,14 @@
 
 #include "desktop/files/png_file.h"
 #include "machine/virtual/picture.h"
+#include "tests/ppm_file.h"
 
 namespace {
-
-struct rgb_image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
 
 struct rectangle {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
-
-bool read_ppm(const char* path, rgb_image& image) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return false;
-    int max = 0;
-    const bool ok = fscanf(f, "P6 %d %d %d", &image.width, &image.height, &max) == 3 &&
-                    max == 255 && fgetc(f) != EOF && image.width > 0 && image.height > 0;
-    if (ok) image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    const bool whole = ok && fread(image.rgb.data(), 1, image.rgb.size(), f) == image.rgb.size();
-    fclose(f);
-    return whole;
-}
 
 // Four numbers from argv[at..]: a rectangle X Y W H.
 rectangle read_rectangle(char** argv, int at) {

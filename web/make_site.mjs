@@ -3,15 +3,30 @@
 // ONE_FILE, the same page as one file (script and module inline) that works opened from disk.
 // The scripts are minified with terser (Debian's node-terser). Each file is written under a
 // temporary name and renamed when whole.
-//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE
+// The page's on-screen keys (@KEY_BUTTONS@) and its legend (@KEY_LEGEND@) are made from KEYS,
+// the program's keys as its add_program call lists them (program_keys.json).
+// The footer names the version, VERSION_FILE's line (cmake/version.cmake).
+//   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS VERSION_FILE
 import { createRequire } from "node:module";
 import { mkdirSync, readFileSync, renameSync, writeFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 
-const [name, template, script, module, site, oneFile] = process.argv.slice(2);
-if (!oneFile) {
-  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE");
+const [name, template, script, module, site, oneFile, keysFile, versionFile] = process.argv.slice(2);
+if (!versionFile) {
+  console.error("usage: node make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS VERSION_FILE");
   process.exit(2);
+}
+
+// A button for each key, and a line of the legend for each group of keys.
+const html = text => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+  .replace(/"/g, "&quot;");
+function keyMarkup(pairs) {
+  const buttons = pairs.flatMap(([keys]) => keys.split(" "))
+    .map(key => `<button data-key="${html(key)}">${html(key)}</button>`).join("");
+  const legend = pairs.map(([keys, does]) =>
+    `<span>${keys.split(" ").map(key => `<kbd>${html(key)}</kbd>`).join(" ")} ${html(does)}</span>`)
+    .join(" · ");
+  return { buttons, legend };
 }
 
 // Terser, where Debian's node-terser puts it or at TERSER: without it, one line and status 1,
@@ -47,8 +62,10 @@ try {
   // Each script in a function of its own, so that their minified names never meet; the glue
   // gets the page's Module as its own.
   const glue = await squeeze(`(function(Module){${readFileSync(script, "utf8")}})(self.Module)`);
+  const keys = keyMarkup(JSON.parse(readFileSync(keysFile, "utf8")));
   let page = readFileSync(template, "utf8").replaceAll("@NAME@", name)
-    .replaceAll("@WASM_BYTES@", String(wasm.length));
+    .replaceAll("@WASM_BYTES@", String(wasm.length))
+    .replaceAll("@VERSION@", readFileSync(versionFile, "utf8").trim());
   // The page's own script and style, minified; the markup without the space between tags.
   const inline = /<script>([\s\S]*?)<\/script>/;
   const pageScript = await squeeze(`(()=>{${page.match(inline)[1]}})()`);
@@ -56,7 +73,9 @@ try {
     .replace(/<style>([\s\S]*?)<\/style>/, (_, css) =>
       `<style>${css.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s+/g, " ")
         .replace(/ ?([{};,>]) ?/g, "$1").trim()}</style>`)
-    .replace(/>\s+</g, "><").replace(/\n\s*/g, " ");
+    .replace(/>\s+</g, "><").replace(/\n\s*/g, " ")
+    // After the markup's spaces went: those between the keys and their words stay.
+    .replace("@KEY_BUTTONS@", () => keys.buttons).replace("@KEY_LEGEND@", () => keys.legend);
 
   mkdirSync(site, { recursive: true });
   writeWhole(join(site, `${name}.wasm`), wasm);

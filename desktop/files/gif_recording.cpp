@@ -62,7 +62,11 @@ std::string cannot_record(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-gif_recording::gif_recording(const std::string& path) : file_(std::make_unique<output_file>(path)) {
+gif_recording::gif_recording(const std::string& path)
+    : gif_recording(std::make_unique<output_file>(path)) {}
+
+gif_recording::gif_recording(std::unique_ptr<output_file> file) : file_(std::move(file)) {
+    const std::string& path = file_->path();
     if (!file_->ok()) throw host_failure{cannot_record(path, strerror(file_->error()))};
     int error = 0;
     gif_ = EGifOpen(file_.get(), write_to, &error);

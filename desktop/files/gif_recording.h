@@ -18,8 +18,10 @@ class output_file;
 
 class gif_recording : public frame_sink {
   public:
-    // Starts a recording at path; throws host_failure when it cannot be written.
+    // Starts a recording at path, or into a file already opened; throws host_failure when it
+    // cannot be written (or power_off when a stop signal ends a FIFO's wait for its reader).
     explicit gif_recording(const std::string& path);
+    explicit gif_recording(std::unique_ptr<output_file> file);
     // A recording never finished is abandoned: no file is left.
     ~gif_recording() override;
     gif_recording(const gif_recording&) = delete;

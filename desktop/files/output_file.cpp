@@ -11,6 +11,8 @@
 
 #include <atomic>
 
+#include "desktop/stop_signals.h"
+
 namespace {
 
 // The temporary files not yet renamed, where a signal handler can reach them: fixed storage,
@@ -36,12 +38,16 @@ void free_slot(int& slot) {
     slot = -1;
 }
 
-// A FIFO or a device, or a file under /dev or /proc (/dev/stdout names the shell's file): there
-// is no folder of its own to stage it in.
-bool written_in_place(const std::string& path, const std::string& target) {
-    struct stat info;
-    if (stat(target.c_str(), &info) != 0) return false;
-    return path.starts_with("/dev/") || path.starts_with("/proc/") || !S_ISREG(info.st_mode);
+// Creates name, which must not exist, with every signal blocked, so that no fatal signal comes
+// between the file's creation and its slot.
+int create_in_slot(const std::string& name, int& slot) {
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) slot = take_slot(name);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return fd;
 }
 
 }  // namespace
@@ -57,8 +63,9 @@ std::string temporary_name_for(const std::string& path) {
 
 namespace {
 
-// Opens a FIFO for writing once it has a reader: without blocking, so the wait can be given up.
-int open_fifo(const std::string& path, void (*while_waiting)()) {
+// Opens a FIFO for writing once it has a reader: without blocking, so that a stop signal can end
+// the wait.
+int open_fifo(const std::string& path) {
     for (;;) {
         const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
@@ -66,14 +73,38 @@ int open_fifo(const std::string& path, void (*while_waiting)()) {
             return fd;
         }
         if (errno != ENXIO) return -1;
-        if (while_waiting) while_waiting();
+        check_stop_signals();
         usleep(10000);
     }
 }
 
 }  // namespace
 
-output_file::output_file(std::string path, void (*while_waiting)(), bool in_place)
+int descriptor_named(const std::string& path) {
+    static const char* const standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (path == standard[fd]) return fd;
+    }
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(folder)) continue;
+        const std::string number = path.substr(strlen(folder));
+        if (number.empty() || number.size() > 9 ||
+            number.find_first_not_of("0123456789") != std::string::npos) {
+            return -1;
+        }
+        return std::stoi(number);
+    }
+    return -1;
+}
+
+bool written_in_place(const std::string& path) {
+    if (descriptor_named(path) >= 0) return true;
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 &&
+           (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+output_file::output_file(std::string path, write_mode mode)
     : path_(std::move(path)), target_(path_) {
     char resolved[PATH_MAX];
     struct stat info;
@@ -81,15 +112,25 @@ output_file::output_file(std::string path, void (*while_waiting)(), bool in_plac
         realpath(path_.c_str(), resolved)) {
         target_ = resolved;
     }
-    int fd;
+    int fd = -1;
     struct stat target_info;
-    if (stat(target_.c_str(), &target_info) == 0 && S_ISFIFO(target_info.st_mode)) {
-        fd = open_fifo(target_, while_waiting);
-    } else if (in_place || written_in_place(path_, target_)) {
+    if (const int descriptor = descriptor_named(path_); descriptor >= 0) {
+        fd = fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+    } else if (stat(target_.c_str(), &target_info) == 0 && S_ISFIFO(target_info.st_mode)) {
+        fd = open_fifo(target_);
+    } else if (mode == write_mode::in_place || written_in_place(target_)) {
         fd = open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else {
+        if (mode == write_mode::new_name) {
+            const int taken = create_in_slot(target_, reserved_slot_);
+            if (taken < 0) {
+                error_ = errno;
+                return;
+            }
+            close(taken);
+            reserved_ = true;
+        }
         temp_ = temporary_name_for(target_);
-        // Blocked so that no fatal signal comes between the file's creation and its slot.
         sigset_t all, before;
         sigfillset(&all);
         sigprocmask(SIG_BLOCK, &all, &before);
@@ -106,6 +147,7 @@ output_file::output_file(std::string path, void (*while_waiting)(), bool in_plac
     if (fd < 0) {
         error_ = errno;
         temp_.clear();
+        discard();
         return;
     }
     stream_ = fdopen(fd, "wb");
@@ -136,14 +178,25 @@ bool output_file::commit() {
     int error = ferror(f) ? (errno ? errno : EIO) : 0;
     if (fflush(f) != 0 && !error) error = errno;
     if (fclose(f) != 0 && !error) error = errno;
-    if (!error && !temp_.empty() && rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
     if (error) {
         fail(error);
         return false;
     }
-    free_slot(slot_);
-    temp_.clear();
-    return true;
+    // Signals blocked: a fatal one between the rename and the slots' release would remove the
+    // finished file, which now holds the reserved name.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    if (!temp_.empty() && rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+    if (!error) {
+        free_slot(slot_);
+        free_slot(reserved_slot_);
+        reserved_ = false;
+        temp_.clear();
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (error) fail(error);
+    return !error;
 }
 
 void output_file::discard() {
@@ -152,6 +205,10 @@ void output_file::discard() {
     if (!temp_.empty()) unlink(temp_.c_str());
     temp_.clear();
     free_slot(slot_);
+    // The name taken for a file never written is given back.
+    if (reserved_) unlink(target_.c_str());
+    reserved_ = false;
+    free_slot(reserved_slot_);
 }
 
 void discard_unfinished_files() {

@@ -55,6 +55,10 @@ bool encode_png(const indexed_image& image, FILE* file) {
 
 bool write_png(const indexed_image& image, const std::string& path) {
     output_file file(path);
+    return write_png(image, file);
+}
+
+bool write_png(const indexed_image& image, output_file& file) {
     errno = 0;
     if (file.ok() && !encode_png(image, file.stream())) file.fail(errno);
     if (file.commit()) return true;

@@ -5,15 +5,15 @@
 
 #include "desktop/files/output_file.h"
 #include "desktop/files/quoted.h"
-#include "desktop/stop_signals.h"
 #include "machine/virtual/front_end.h"
 
 trace_file::trace_file(const char* path, bool line_buffered) {
     if (!path) return;
     name_ = escaped(path);
-    // A stop signal while a FIFO waits for its reader stops the program there.
+    // A stop signal while a FIFO waits for its reader stops the program there (power_off).
     // A trace followed as it grows (the window's, in real time) is written under its own name.
-    file_ = std::make_unique<output_file>(path, check_stop_signals, line_buffered);
+    file_ = std::make_unique<output_file>(
+        path, line_buffered ? write_mode::in_place : write_mode::staged);
     if (!file_->ok()) throw host_failure{name_ + ": " + strerror(file_->error())};
     if (line_buffered) file_->line_buffered();
 }

@@ -1,7 +1,9 @@
 #include "desktop/window/captures.h"
 
 #include <errno.h>
+#include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -21,19 +23,39 @@ std::string plain_name(const std::string& path) {
 // Quoted and on one line, as every name in a message is.
 std::string shown_name(const std::string& path) { return quoted_name(plain_name(path)); }
 
+// Whether two names, neither of which need exist yet, are one file: the same name in the same
+// folder.
+bool same_file(const std::string& a, const std::string& b) {
+    const auto place = [](const std::string& path) {
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        char real[PATH_MAX];
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        return (realpath(folder.c_str(), real) ? std::string(real) : folder) + "/" + name;
+    };
+    return place(a) == place(b);
+}
+
 }  // namespace
 
 void window_captures::record_run(const std::string& path, const vga& display, ticks t) {
+    ++changes_;
     run_.emplace(path);
     // A text screen is recorded when it changes (note_text_screen), so a recording started at
     // power-on does not begin with the blank screen the program is about to leave.
-    if (display.graphics()) run_->add_frame(capture(display, t), t);
+    try {
+        if (display.graphics()) run_->add_frame(capture(display, t), t);
+    } catch (const host_failure&) {
+        run_.reset();
+        throw;
+    }
 }
 
 void window_captures::save_screenshot(const vga& display, ticks t) const {
-    const std::string name = next_capture_name("png");
+    const std::unique_ptr<output_file> file = new_capture("png");
+    const std::string name = file->path();
     errno = 0;
-    if (write_png(capture(display, t), name)) {
+    if (write_png(capture(display, t), *file)) {
         warn("saved %s", shown_name(name).c_str());
     } else {
         warn("cannot save %s: %s; the program goes on", shown_name(name).c_str(),
@@ -42,13 +64,15 @@ void window_captures::save_screenshot(const vga& display, ticks t) const {
 }
 
 void window_captures::toggle_clip(const vga& display, ticks t) {
+    ++changes_;
     if (clip_) {
         finish_clip(t);
         return;
     }
-    const std::string name = next_capture_name("gif");
+    std::unique_ptr<output_file> file = new_capture("gif");
+    const std::string name = file->path();
     try {
-        clip_.emplace(name);
+        clip_.emplace(std::move(file));
         if (display.graphics()) clip_->add_frame(capture(display, t), t);
         warn("recording %s (Shift+Ctrl+F5 stops)", shown_name(name).c_str());
     } catch (const host_failure& failure) {
@@ -72,10 +96,19 @@ void window_captures::add_frame(const indexed_image& frame, ticks t) {
             clip_->add_frame(frame, t);
         } catch (const host_failure& failure) {
             clip_.reset();
+            ++changes_;
             warn("%s; the program goes on", failure.what.c_str());
         }
     }
-    if (run_) run_->add_frame(frame, t);
+    if (!run_) return;
+    try {
+        run_->add_frame(frame, t);
+    } catch (const host_failure&) {
+        // Gone: the clip is still finished as the run ends on this failure.
+        run_.reset();
+        ++changes_;
+        throw;
+    }
 }
 
 void window_captures::finish_clip(ticks t) {
@@ -90,6 +123,7 @@ void window_captures::finish_clip(ticks t) {
 }
 
 void window_captures::finish(const vga& display, ticks t) {
+    ++changes_;
     note_text_screen(display, t);
     if (clip_) finish_clip(t);
     if (!run_) return;
@@ -111,11 +145,14 @@ std::vector<std::string> window_captures::recording() const {
     return names;
 }
 
-std::string window_captures::next_capture_name(const char* extension) const {
+std::unique_ptr<output_file> window_captures::new_capture(const char* extension) const {
     for (int n = 0;; ++n) {
         char name[32];
         snprintf(name, sizeof name, "%s_%03d.%s", program_name, n, extension);
         std::string path = dir_ + "/" + name;
-        if (access(path.c_str(), F_OK) != 0) return path;
+        if (access(path.c_str(), F_OK) == 0 || (run_ && same_file(path, run_->path()))) continue;
+        auto file = std::make_unique<output_file>(path, write_mode::new_name);
+        // Taken meanwhile, by a capture of another process: the next number.
+        if (file->ok() || file->error() != EEXIST) return file;
     }
 }

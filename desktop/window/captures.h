@@ -3,11 +3,13 @@
 // one line and the program goes on; the whole run's recording failing ends the run (status 3).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop/files/gif_recording.h"
+#include "desktop/files/output_file.h"
 #include "machine/virtual/front/presenting.h"
 #include "machine/virtual/ticks.h"
 #include "machine/virtual/vga.h"
@@ -32,10 +34,14 @@ class window_captures {
     void finish(const vga& display, ticks t);
     // The files being recorded, for the title.
     std::vector<std::string> recording() const;
+    // Counts every change of what is being recorded: a start, a stop, a failure.
+    uint64_t changes() const { return changes_; }
 
-    // NAME_NNN.EXT in the capture folder, the first number whose file does not exist. A
-    // temporary file left by a run that was killed (NAME_NNN.EXT.XXXXXX) takes no number.
-    std::string next_capture_name(const char* extension) const;
+    // A new file NAME_NNN.EXT in the capture folder, at the first number whose file does not
+    // exist and is not the whole run's recording; the name is taken at once (created
+    // exclusively), so that a capture in another process, or one of this, never gets the same.
+    // A temporary file left by a run that was killed (NAME_NNN.EXT.XXXXXX) takes no number.
+    std::unique_ptr<output_file> new_capture(const char* extension) const;
 
   private:
     void add_frame(const indexed_image& frame, ticks t);
@@ -44,4 +50,5 @@ class window_captures {
     std::string dir_;
     std::optional<gif_recording> run_, clip_;
     text_screen_note text_screen_;
+    uint64_t changes_ = 0;
 };

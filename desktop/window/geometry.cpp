@@ -17,6 +17,11 @@ int fitting_scale(int wanted, picture_shape shape, window_size usable) {
     return scale;
 }
 
+window_size size_within(window_size size, window_size smallest, window_size largest) {
+    return {std::max(std::min(size.width, largest.width), smallest.width),
+            std::max(std::min(size.height, largest.height), smallest.height)};
+}
+
 picture_placement place_picture(window_size window, picture_shape shape, int image_width,
                                 int image_height) {
     const int w = std::max(window.width, 1), h = std::max(window.height, 1);

@@ -23,6 +23,9 @@ window_size window_size_at(int scale, picture_shape shape);
 // The largest scale up to wanted (at least 1) at which the window fits a usable area.
 int fitting_scale(int wanted, picture_shape shape, window_size usable);
 
+// size brought within smallest and largest, each way; smallest wins where largest is less.
+window_size size_within(window_size size, window_size smallest, window_size largest);
+
 struct rectangle {
     int x, y, width, height;
 };

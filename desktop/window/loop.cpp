@@ -8,9 +8,11 @@
 #include <chrono>
 #include <string>
 
+#include "desktop/files/console.h"
 #include "desktop/files/trace.h"
 #include "desktop/stop_signals.h"
 #include "desktop/window/captures.h"
+#include "desktop/window/fullscreen.h"
 #include "desktop/window/keys.h"
 #include "desktop/window/picture.h"
 #include "desktop/window/sdl_x11.h"
@@ -39,6 +41,7 @@ class window : public real_time_front_end {
           fullscreen_(window_.get()),
           x_wait_(window_.get()) {
         watch_display(window_.get(), last_words, this);
+        clear_on_resize(window_.get());
         if (options_.fullscreen) fullscreen_.set(true);
         show_title();
     }
@@ -48,7 +51,10 @@ class window : public real_time_front_end {
 
     ticks now() const override { return clock_.at(host_now()); }
 
-    void frame_shown() override { captures_.frame_shown(*display_, now()); }
+    void frame_shown() override {
+        captures_.frame_shown(*display_, now());
+        follow_recordings();
+    }
 
     void record_run(const std::string& path) {
         captures_.record_run(path, *display_, now());
@@ -57,6 +63,16 @@ class window : public real_time_front_end {
 
     // The program ended or the machine went off: every recording finished.
     void finish_files() { captures_.finish(*display_, now()); }
+
+    // The run ends on a failure or a stop: every recording is still finished, and one that
+    // cannot be is said on a line of its own, after which the failure itself is reported.
+    void finish_files_after_failure() {
+        try {
+            finish_files();
+        } catch (const host_failure& failure) {
+            warn("%s", failure.what.c_str());
+        }
+    }
 
   private:
     ticks host_now() const { return ticks_from_ns((host_clock::now() - started_).count()); }
@@ -80,6 +96,7 @@ class window : public real_time_front_end {
 
     void take_events() override {
         check_stop_signals();
+        check_console();
         // A wake-up with nothing from the X server skips SDL's event pump (most of a wake-up's
         // cost), but never for long.
         if (events_due_ || host_now() - pumped_ >= pump_at_least) {
@@ -93,7 +110,14 @@ class window : public real_time_front_end {
         if (const indexed_image* picture = shown_.take(*display_, now())) {
             picture_.present(*picture, options_.aspect);
             captures_.note_text_screen(*display_, now());
+            follow_recordings();
         }
+    }
+
+    // A recording that failed on its own (a clip on a full disk) is gone from the title, so
+    // the recording key's next press is seen to start a new one.
+    void follow_recordings() {
+        if (captures_.changes() != titled_changes_) show_title();
     }
 
     // Sleeps for up to wake (whole milliseconds of it where SDL waits), or until an event
@@ -132,6 +156,24 @@ class window : public real_time_front_end {
                 pointer_moved_ = host_now();
                 return;
             case SDL_WINDOWEVENT:
+                redraw_after(event.window.event);
+                return;
+            default:
+                return;
+        }
+    }
+
+    // Drawn again only when the window's picture was lost: a window manager moves and sizes
+    // the window in steps, and a picture drawn at the old size after its resize would show
+    // there, cropped (moved, the window keeps its picture; sized, the X server clears it).
+    void redraw_after(uint8_t window_event) {
+        switch (window_event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                keep_size_limits(window_.get());
+                shown_.invalidate();
+                return;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
                 shown_.invalidate();
                 return;
             default:
@@ -142,8 +184,7 @@ class window : public real_time_front_end {
     void obey(window_command command) {
         switch (command) {
             case window_command::fullscreen:
-                fullscreen_.set(!fullscreen_.on());
-                shown_.invalidate();
+                fullscreen_.set(!fullscreen_.on());  // drawn again once the size changes
                 return;
             case window_command::screenshot:
                 captures_.save_screenshot(*display_, now());
@@ -166,6 +207,7 @@ class window : public real_time_front_end {
     }
 
     void show_title() {
+        titled_changes_ = captures_.changes();
         const window_state state = {clock_.paused(), captures_.recording()};
         SDL_SetWindowTitle(window_.get(), window_title(program_name, options_.keys, state).c_str());
     }
@@ -200,6 +242,7 @@ class window : public real_time_front_end {
     ticks pumped_ = 0;         // host time events were last taken
     ticks pointer_moved_ = 0;  // host time of the pointer's last move
     bool pointer_shown_ = true;
+    uint64_t titled_changes_ = 0;  // the recordings as the title shows them
 };
 
 int cannot_open(const std::string& why) {
@@ -218,13 +261,23 @@ int run_window(program_entry program, const window_options& options, const char*
     window_handle w = open_window(program_name, options.scale, options.aspect);
     window_picture picture(w ? create_renderer(w.get()) : nullptr);
     if (!picture.ready()) return cannot_open(SDL_GetError());
-
-    window front(std::move(w), std::move(picture), options);
+    // The trace is opened while the window is still hidden: a FIFO that waits for its reader
+    // shows no window that cannot be closed, and a stop signal ends the wait.
     // In real time the trace is followed as it grows, so each line goes out as it is written.
     trace_file trace(trace_path, true);
-    virtual_pc pc(front, trace.file(), program, stdout, trace.path());
-    if (options.record_path) front.record_run(options.record_path);
-    const int status = pc.run();
+    SDL_ShowWindow(w.get());
+
+    window front(std::move(w), std::move(picture), options);
+    virtual_pc pc(front, trace.file(), program, console_stream(), trace.path());
+    int status;
+    try {
+        if (options.record_path) front.record_run(options.record_path);
+        status = pc.run();
+        check_console();
+    } catch (...) {
+        front.finish_files_after_failure();
+        throw;
+    }
     front.finish_files();
     trace.finish();
     return status;

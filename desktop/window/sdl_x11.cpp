@@ -7,6 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "desktop/window/fullscreen.h"
 #include "desktop/window/geometry.h"
 #include "desktop/window/window.h"
 #include "machine/virtual/diagnostics.h"
@@ -63,6 +64,13 @@ int display_error(Display* /*display*/, XErrorEvent* error) {
     return 0;
 }
 
+// Tried only once SDL could not start: then the display it could not reach is named.
+bool x_display_answers() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display) XCloseDisplay(display);
+    return display != nullptr;
+}
+
 }  // namespace
 
 sdl_video::sdl_video() {
@@ -72,11 +80,18 @@ sdl_video::sdl_video() {
         failure_ = "no display";
         return;
     }
+    // With only an X display named, only X is tried: SDL would go on to Wayland (whose library
+    // says on stderr that it found none) and then to a driver that shows nothing.
+    const bool x_only = !asked && set("DISPLAY") && !set("WAYLAND_DISPLAY");
+    if (x_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // Before SDL starts, so that SDL's own handler passes errors on to ours, and restores ours
     // (not Xlib's, which ends the process with status 1) when it quits.
     XSetErrorHandler(display_error);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        failure_ = SDL_GetError();
+        const bool x_asked = asked && strcmp(getenv("SDL_VIDEODRIVER"), "x11") == 0;
+        failure_ = (x_only || (x_asked && set("DISPLAY"))) && !x_display_answers()
+                       ? std::string("no X display answers at ") + XDisplayName(nullptr)
+                       : SDL_GetError();
         return;
     }
     started_ = true;
@@ -103,9 +118,9 @@ window_handle open_window(const char* name, int scale, bool aspect) {
     }
     const window_size size = window_size_at(scale, shape);
     window_handle w(SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     size.width, size.height, SDL_WINDOW_RESIZABLE));
-    const window_size smallest = window_size_at(1, shape);
-    if (w) SDL_SetWindowMinimumSize(w.get(), smallest.width, smallest.height);
+                                     size.width, size.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+    if (w) set_size_limits(w.get(), shape);
     return w;
 }
 
@@ -139,71 +154,6 @@ renderer_handle create_renderer(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_handle r(SDL_CreateRenderer(window, -1, named ? 0 : SDL_RENDERER_SOFTWARE));
     return r ? std::move(r) : renderer_handle(SDL_CreateRenderer(window, -1, 0));
-}
-
-namespace {
-
-// A window manager that follows EWMH says so on the root window.
-bool window_manager_runs(Display* display, Window root) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, root, check, 0, 1, False, AnyPropertyType, &type,
-                                          &format, &count, &after, &data) == Success &&
-                       type != None && count > 0;
-    if (data) XFree(data);
-    return found;
-}
-
-void ask_window_manager(const SDL_SysWMinfo& system, bool full) {
-    Display* display = system.info.x11.display;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = system.info.x11.window;
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = full ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
-    event.xclient.data.l[1] =
-        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
-    event.xclient.data.l[3] = 1;  // from a normal application
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
-}
-
-}  // namespace
-
-void fullscreen_switch::set(bool full) {
-    if (full == on_) return;
-    SDL_SysWMinfo system = {};
-    SDL_VERSION(&system.version);
-    if (!SDL_GetWindowWMInfo(window_, &system) || system.subsystem != SDL_SYSWM_X11) {
-        if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-            on_ = full;
-        }
-        return;
-    }
-    on_ = full;
-    Display* display = system.info.x11.display;
-    if (window_manager_runs(display, DefaultRootWindow(display))) {
-        ask_window_manager(system, full);
-        return;
-    }
-    // No window manager: the window covers the display, and goes back where it was.
-    SDL_Rect to = windowed_;
-    if (full) {
-        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &to) != 0) return;
-    }
-    SDL_SetWindowSize(window_, to.w, to.h);
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    // SDL waits for a move that does not happen, so only a real one is asked for.
-    if (x != to.x || y != to.y) SDL_SetWindowPosition(window_, to.x, to.y);
 }
 
 x_event_wait::x_event_wait(SDL_Window* window) {

@@ -1,6 +1,6 @@
 // The SDL side of the window that is not its loop: SDL's video started with only what a window
 // needs, handles that clean up after themselves, the renderer's choice, and what happens when
-// the X display goes away under the program.
+// the X display goes away under the program (its size and fullscreen: fullscreen.h).
 #pragma once
 
 #include <SDL.h>
@@ -39,29 +39,13 @@ class sdl_video {
 
 // The window, titled name until the loop sets its title: at the largest scale up to the one
 // asked for at which it fits the screen (said in a line when that is less), 4:3 (aspect) or
-// 16:10, and never smaller than the picture, so nothing of it is cut off. Null when SDL cannot
-// make one.
+// 16:10, within its size limits (set_size_limits); hidden until SDL_ShowWindow. Null when SDL
+// cannot make one.
 window_handle open_window(const char* name, int scale, bool aspect);
 
 // The renderer: accelerated where there is a GPU to accelerate it, else SDL's software one
 // (also where the accelerated one would be a software rasteriser).
 renderer_handle create_renderer(SDL_Window* window);
-
-// Fullscreen at the size of the window's display, and back. On X the window manager is asked
-// without waiting for its answer (SDL waits up to 100 ms, which would stall the machine), and
-// where none runs, the window itself covers the display; elsewhere SDL does it. Either way the
-// picture follows the window's real size.
-class fullscreen_switch {
-  public:
-    explicit fullscreen_switch(SDL_Window* window) : window_(window) {}
-    void set(bool full);
-    bool on() const { return on_; }
-
-  private:
-    SDL_Window* window_;
-    bool on_ = false;
-    SDL_Rect windowed_ = {};  // where the window was before it covered the display
-};
 
 // A wait for the window's next event to the nanosecond, on X (SDL's own wait counts whole
 // milliseconds): one wake-up a wait, never late by more than the kernel's timer slack.

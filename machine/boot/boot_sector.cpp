@@ -13,7 +13,11 @@
 // BIOSes look for one before they boot a USB stick as a floppy, and may rewrite it), track 0 is
 // its reserved area, and make_disk.sh writes its empty file tables.
 //
-// The word at offset 1FCh is the top of memory for PSP word 2, in paragraphs; 0 means what the
+// On a USB stick (build/demo-usb.img) the sector is the disk's master boot record: the partition
+// table at 1BEh and the disk's number at 1B8h are the disk's own, so the code, its texts and the
+// word below end before 1B8h (the assembler refuses more).
+//
+// The word at offset 1B6h is the top of memory for PSP word 2, in paragraphs; 0 means what the
 // BIOS reports (int 12h). The QEMU test patches it to run the program with too little memory.
 asm(R"(
     .section .boot, "ax"
@@ -87,10 +91,8 @@ start:
     movw $0x0D00, %es:0x80
 
     # int 20h and int 21h, in the vector table at 0000:0080.
-    movw $exit_0, 0x80
-    movw %cs, 0x82
-    movw $dos, 0x84
-    movw %cs, 0x86
+    movl $exit_0, 0x80       # segment 0: CS here
+    movl $dos, 0x84
 
     movw $0x1000, %ax
     movw %ax, %ds
@@ -138,25 +140,19 @@ terminate:                   # the return code AL on the screen, then a key rest
     call put_text
 8:  movw $ended_text, %si
     call put_text
-    movb %bl, %al            # N in decimal, without leading zeros
-    xorb %ah, %ah
-    movb $100, %cl
-    divb %cl                 # AL = hundreds, AH = the rest
-    movb %ah, %ch
+    movb %bl, %al            # N in decimal, without leading zeros: the digits pushed
+    xorw %cx, %cx            # from the last, CX of them
+    movb $10, %dh
+9:  xorb %ah, %ah
+    divb %dh                 # AL = the rest, AH = the last digit
+    pushw %ax
+    incw %cx
     testb %al, %al
-    jz 9f
-    call put_digit
-9:  movb %ch, %al
-    aam                      # AH = tens, AL = ones
-    testb %ah, %ah
-    jnz 10f
-    cmpb $100, %bl
-    jb 11f
-10: pushw %ax
+    jnz 9b
+10: popw %ax
     movb %ah, %al
     call put_digit
-    popw %ax
-11: call put_digit
+    loop 10b
     movw $end_text, %si
 stop:                        # the text at CS:SI, then a key restarts the PC
     pushw %cs
@@ -211,14 +207,17 @@ put_char:                    # AL through the BIOS teletype, on the active page,
     popa
     ret
 
-newline_text: .asciz "\r\n"
 ended_text: .asciz "The program ended with return code "
-end_text: .asciz ".\r\n"
-read_error_text: .asciz "The disk could not be read. A key restarts the PC.\r\n"
-boot_drive: .byte 0
-column: .byte 0
+end_text: .ascii "."
+newline_text: .asciz "\r\n"
+read_error_text: .asciz "Disk error. A key restarts.\r\n"
 
-    .org 0x1FC
+    # Past the sector, in the free memory above it: what the code keeps.
+    .set boot_drive, 0x7E00
+    .set column, 0x7E01
+
+    .org 0x1B6
 top_segment: .word 0
+    .org 0x1FE
     .word 0xAA55
 )");

@@ -5,8 +5,10 @@ OUTPUT_ARCH(i386)
 ENTRY(_start)
 
 STACK_BYTES = 512;
-/* The programs' budget; a test tool may set its own with --defsym. */
-IMAGE_BUDGET = DEFINED(IMAGE_BUDGET) ? IMAGE_BUDGET : 480;
+/* The programs' budget, DOS_IMAGE_BUDGET, which the top CMakeLists.txt sets and
+   machine/dos/CMakeLists.txt puts here (this file is configured into the DOS build's folder);
+   a test tool may set its own with --defsym. */
+IMAGE_BUDGET = DEFINED(IMAGE_BUDGET) ? IMAGE_BUDGET : @DOS_IMAGE_BUDGET@;
 
 SECTIONS
 {
@@ -56,5 +58,5 @@ SECTIONS
 
 ASSERT(__image_end == __loaded_static_data_end, "data between sprite_x and bg_color: give its section a place ahead of the static data in com.ld")
 ASSERT(__back_buffer_start == __back_buffer_end || __back_buffer_start % 4 == 0, "back_buffer is not 4-aligned")
-ASSERT(__image_end - 0x100 <= IMAGE_BUDGET, "the .COM image is over its budget (480 bytes for a program)")
+ASSERT(__image_end - 0x100 <= IMAGE_BUDGET, "the .COM image is over its budget of @DOS_IMAGE_BUDGET@ bytes for a program, DOS_IMAGE_BUDGET in CMakeLists.txt")
 ASSERT(__bss_start + __bss_dwords * 4 + STACK_BYTES <= 0x10000, "image, .bss and stack do not fit in the 64 KiB segment")

@@ -1,8 +1,9 @@
 // A front-end: what supplies the virtual PC's time and input and shows its display. It is handed
-// the machine's keyboard and display, nothing more. Three stand behind this interface:
+// the machine's keyboard and display, nothing more. Four stand behind this interface:
 // desktop/headless/ (a virtual clock and scripted keys), desktop/window/ (an SDL window in real
-// time) and web/web_page.cpp (the page, in real time); what they share is in front/, the kit
-// (docs/front-ends.md).
+// time), web/web_page.cpp (the page, in real time) and uefi/ (UEFI firmware, in real time);
+// what they share is in front/, the kit (docs/front-ends.md). How a run ends from inside the
+// program is machine_end.h.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 
 #include "machine/pc.h"
 #include "machine/virtual/diagnostics.h"
+#include "machine/virtual/machine_end.h"
 #include "machine/virtual/program_image.h"
 #include "machine/virtual/teletype.h"
 
@@ -27,15 +28,11 @@ int virtual_pc::run() {
         ~switched_on() { current = nullptr; }
     } on(this);
     load_program_image();
-    try {
-        program_();
-    } catch (const program_exit& e) {
-        front_.program_ended();
-        return e.code;
-    } catch (const power_off& e) {
-        return e.status;
-    }
-    return 0;  // not reached: a program ends through DOS
+    const machine_end end = run_to_end(program_);
+    // After the run's way out, so that what the front-end does here ends the run as it would
+    // anywhere else outside it.
+    if (end.program_exited) front_.program_ended();
+    return end.status;
 }
 
 void virtual_pc::log(const char* format, ...) {
@@ -48,7 +45,7 @@ void virtual_pc::log(const char* format, ...) {
     // A failed write sets the error flag and errno as it happens (at a line's end, or when the
     // buffer fills): the reason is that write's own.
     if (fputc('\n', trace_) == EOF || ferror(trace_)) {
-        throw host_failure{trace_name_ + ": " + strerror(errno)};
+        fail_run(trace_name_ + ": " + strerror(errno));
     }
 }
 
@@ -131,5 +128,5 @@ void virtual_pc::write_string(const char* text) {
 
 void virtual_pc::exit(uint8_t code) {
     log("exit %u", code);
-    throw program_exit{code};
+    end_run({true, code});
 }

@@ -4,10 +4,13 @@
 # same keys must give the same frames as the desktop build; "b" must leave text mode with only
 # "The program ended with return code 0." on the screen, drawn as the desktop draws that text
 # screen (720 x 400, 9-dot cells), and a key then restarts the PC; with
-# PSP word 2 too low it must say "Not enough memory." and end with return code 1.
-#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff text_screen
+# PSP word 2 too low it must say "Not enough memory." and end with return code 1. Given the
+# disk image for USB sticks (build/demo-usb.img), the same boot sector must boot it as a USB
+# stick and as a hard disk, with the same first frames and end.
+#   qemu_e2e.sh DOS_BUILD_DIR build/demo frame_diff text_screen [demo-usb.img]
 set -euo pipefail
 dos=$(realpath "$1") demo=$(realpath "$2") frame_diff=$(realpath "$3") text_screen=$(realpath "$4")
+usb_disk=${5:+$(realpath "$5")}
 source "$(dirname "$0")/../harness.sh"
 source "$(dirname "$0")/../emulator_common.sh"
 source "$(dirname "$0")/qemu_machine.sh"
@@ -38,7 +41,7 @@ ended() { ! kill -0 "$qemu_pid" 2>/dev/null; }
 
 # Too little memory: word 2 of the PSP 32 KiB above the program's segment.
 cp "$dos/demo.img" "$work/short.img"
-printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=508 conv=notrunc status=none
+printf '\x00\x18' | dd of="$work/short.img" bs=1 seek=$((0x1B6)) conv=notrunc status=none
 start_qemu "$work/short.img"
 wait_until screen_shows "Not enough memory." "The program ended with return code 1." ||
     fail "with too little memory the screen shows:"$'\n'"$screen"
@@ -74,3 +77,19 @@ monitor "sendkey spc"
 wait_until ended || fail "a key after the end did not restart the PC"
 wait "$qemu_pid" || fail "QEMU ended with $? after the restart"
 echo "qemu e2e: b ends with return code 0 and nothing else on the screen; a key restarts the PC"
+
+# The USB disk image: its boot sector is the floppy's, with a partition table after its code.
+[ -n "$usb_disk" ] || exit 0
+for kind in usb ide; do
+    start_qemu "$usb_disk" "$kind"
+    wait_for_frame "$work/want/0.png"
+    monitor "sendkey $(qkey "${keys[0]}")"
+    wait_for_frame "$work/want/1.png"
+    monitor "sendkey b"
+    wait_until screen_shows "The program ended with return code 0." ||
+        fail "$kind: after b the screen shows:"$'\n'"$screen"
+    monitor "sendkey spc"
+    wait_until ended || fail "$kind: a key after the end did not restart the PC"
+    wait "$qemu_pid" || fail "$kind: QEMU ended with $? after the restart"
+    echo "qemu e2e: demo-usb.img as a $kind disk: the frames, the end and the restart"
+done

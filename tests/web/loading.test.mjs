@@ -1,9 +1,10 @@
-// Loading and its failures: demo.html, the page as one file, plays from file://; the served
-// page opened from file:// says to use a web server; a missing module and a browser without
-// WebAssembly each get their message; and the dev server refuses bad URLs and paths outside
-// its folder, and gzips.
+// Loading and its failures: demo.html, the page as one file, plays from file:// and names its
+// version; the served page opened from file:// says to use a web server; a missing module and a
+// browser without WebAssembly each get their message; and the dev server refuses bad URLs and
+// paths outside its folder, and gzips.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { request } from "node:http";
 import { resolve } from "node:path";
 import { gunzipSync } from "node:zlib";
@@ -24,6 +25,9 @@ test("demo.html plays opened straight from disk", { timeout: 120000 }, () => wit
                 start.y, "the sprite moved down");
   assert.deepEqual(requests, [], "nothing fetched");
   assert.deepEqual(page.errors, []);
+  // The footer names the version the desktop build says it is.
+  assert.equal(`${await page.textContent("#version")}\n`,
+               execFileSync(process.env.DEMO, ["--version"], { encoding: "utf8" }));
 }));
 
 test("each failure to load says what went wrong", { timeout: 120000 }, () => withBrowser(async (browser, server) => {

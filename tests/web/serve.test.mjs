@@ -41,7 +41,8 @@ test("a start that fails says one line and its status", { timeout: 60000 }, () =
       ["run-demo, PORT=abc", "tools/run-demo", ["--web"], { PORT: "abc" }, 2, "run-demo: PORT=abc is not a port (0-65535)"],
       ["run-demo, PORT=-5", "tools/run-demo", ["--web"], { PORT: "-5" }, 2, "run-demo: PORT=-5 is not a port (0-65535)"],
       ["make_site without terser", node,
-       ["web/make_site.mjs", "demo", "web/page.html", "demo.js", "demo.wasm", join(work, "site"), join(work, "demo.html")],
+       ["web/make_site.mjs", "demo", "web/page.html", "demo.js", "demo.wasm", join(work, "site"), join(work, "demo.html"),
+        "program_keys.json", join(work, "version.txt")],
        { TERSER: join(work, "no-terser") }, 1,
        `make_site: no terser at ${join(work, "no-terser")}: install node-terser (apt-get install node-terser) or set TERSER`],
     ];

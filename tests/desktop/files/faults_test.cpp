@@ -20,6 +20,7 @@ TEST(faults, outputs_that_cannot_be_written_are_refused_at_start) {
         std::string before;
         std::string args;
         std::string error;
+        bool needs_root = false;  // to make another user's files, or a device
     } cases[] = {
         {"an empty trace", run_b, "",
          headless + " --trace=", "demo: --trace needs a value (see demo --help)\n"},
@@ -54,8 +55,48 @@ TEST(faults, outputs_that_cannot_be_written_are_refused_at_start) {
          "demo: --trace 'no/a\\x0Ab.txt': No such file or directory\n"},
         {"a cluster of unknown short options", "", "", "$D -xy",
          "demo: unknown option '-x' (see demo --help)\n"},
+        // Same-file checks by device and inode on every file system, /proc's too.
+        {"a trace that is the script through /proc", run_b, "",
+         headless + " --trace /proc/self/cwd/script.txt",
+         "demo: --trace '/proc/self/cwd/script.txt' is the script\n"},
+        {"two outputs on one file through /proc", run_b, "echo keep >r.gif",
+         headless + " --trace r.gif --record /proc/self/cwd/r.gif",
+         "demo: --record '/proc/self/cwd/r.gif' is the file of --trace 'r.gif'\n"},
+        {"a trace that is standard output", run_b, "echo keep >log.txt",
+         "{ " + headless + " --trace log.txt >>log.txt; }",
+         "demo: --trace 'log.txt' is standard output\n"},
+        // Not replaced, as cp would not without -f.
+        {"a write-protected trace", run_b, "echo keep >t.txt; chmod 444 t.txt",
+         headless + " --trace t.txt", "demo: --trace 't.txt': Permission denied\n"},
+        {"a recording through a link to nothing", run_b, "ln -s no/r.gif r.gif",
+         headless + " --record r.gif", "demo: --record 'r.gif' is a link to nothing\n"},
+        {"a trace name longer than a file system takes", run_b, "",
+         headless + " --trace " + std::string(256, 't'),
+         "demo: --trace '" + std::string(256, 't') + "': File name too long\n"},
+        {"a recording name longer than a file system takes", run_b, "",
+         headless + " --record " + std::string(252, 'r') + ".gif",
+         "demo: --record '" + std::string(252, 'r') + ".gif': File name too long\n"},
+        {"a shot name longer than a file system takes",
+         "100 shot " + std::string(252, 's') + ".png\n", "", headless,
+         "demo: script.txt:1: shot '" + std::string(252, 's') + ".png': File name too long\n"},
+        {"a shot name holding a NUL", std::string("100 shot a\0b.png\n", 17), "", headless,
+         "demo: script.txt:1: shot 'a\\x00b.png': a file name cannot hold a NUL byte\n"},
+        {"a trace that is a block device", run_b, "mknod disk b 7 0", headless + " --trace disk",
+         "demo: --trace 'disk' is a block device\n", true},
+        // Another user's files in a sticky folder cannot be renamed over: run as nobody, the
+        // program copied where nobody can reach it.
+        {"another user's files in a sticky folder", run_b,
+         "chmod 755 . && cp $D prog && mkdir -m 1777 s && echo keep >s/x.gif && echo keep >s/t.txt"
+         " && chmod 666 s/x.gif s/t.txt",
+         "(cd s && exec setpriv --reuid=nobody --regid=nogroup --clear-groups ../prog --headless"
+         " --script ../script.txt --record x.gif --trace t.txt)",
+         "demo: --trace 't.txt': Operation not permitted\n", true},
     };
     for (const auto& c : cases) {
+        if (c.needs_root && geteuid() != 0) {
+            if (getenv("CI") && std::string(getenv("CI")) == "true") ADD_FAILURE() << c.what;
+            continue;  // left out: only root can make another user's files, or a device
+        }
         work_folder work;
         work.write("script.txt", c.script);
         if (!c.before.empty()) work.shell(c.before);
@@ -85,6 +126,10 @@ std::vector<signal_case> signal_cases() {
     const std::string start = "env --default-signal=INT $D --headless --script script.txt";
     const std::string after_start =
         " 2>errors.txt & pid=$!; wait_for 'ls *.?????? >/dev/null 2>&1';";
+    // Once the program has caught SIGINT, it waits for the FIFO's reader.
+    const std::string fifo_wait =
+        " 2>errors.txt & pid=$!; wait_for 'grep -qx demo /proc/$pid/comm &&"
+        " grep -q \"^SigCgt:.*[2367abef]$\" /proc/$pid/status';";
     return {
         {"SIGPIPE on the trace",
          day_long,
@@ -144,6 +189,54 @@ std::vector<signal_case> signal_cases() {
          130,
          "",
          {"s.png", "p.gif"}},
+        {"SIGINT while the recording waits for a FIFO's reader",
+         day_long,
+         "mkfifo r.gif; " + start + " --record r.gif" + fifo_wait + " kill -INT $pid; wait $pid",
+         130,
+         "",
+         {"r.gif"}},
+        {"SIGTERM while a shot waits for a FIFO's reader",
+         "100 shot a.png\n",
+         "mkfifo a.png; " + start + fifo_wait + " kill -TERM $pid; wait $pid",
+         143,
+         "",
+         {"a.png"}},
+        {"SIGTERM while the window's trace waits for a FIFO's reader",
+         "",
+         "mkfifo f; SDL_VIDEODRIVER=offscreen env --default-signal=INT $D --trace f" + fifo_wait +
+             " kill -TERM $pid; wait $pid",
+         143,
+         "",
+         {"f"}},
+        {"the window's standard output on a full disk",
+         "",
+         "SDL_VIDEODRIVER=offscreen $T >/dev/full 2>errors.txt",
+         3,
+         "textkit: standard output: No space left on device\n",
+         {}},
+        {"the window's trace reader gone, its recording finished and said",
+         "",
+         // Its reader gone once the first frame was shown: "mode 13", "show", "wait".
+         "{ SDL_VIDEODRIVER=offscreen $D --record p.gif --trace /dev/stdout 2>errors.txt;"
+         " echo $? >status.txt; } | head -n 3 >/dev/null; exit $(cat status.txt)",
+         3,
+         "demo: recorded 'p.gif'\ndemo: /dev/stdout: Broken pipe\n",
+         {"p.gif"}},
+        // A closed standard descriptor is not taken by the trace.
+        {"standard output closed",
+         "",
+         "$T --headless --script script.txt --trace t.txt >&- 2>errors.txt; s=$?;"
+         " grep -q 'text kit' t.txt && exit 99; exit $s",
+         0,
+         "",
+         {"t.txt"}},
+        {"standard error closed",
+         run_b,
+         "$T --headless --script script.txt --trace t.txt >/dev/null 2>&-; s=$?;"
+         " grep -q 'has ended' t.txt && exit 99; exit $s",
+         0,
+         "",
+         {"t.txt"}},
         {"SIGINT while the trace waits for a FIFO's reader",
          day_long,
          "mkfifo f; " + start +

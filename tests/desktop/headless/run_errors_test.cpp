@@ -1,7 +1,11 @@
 // Whole headless runs that go wrong: bad options and scripts, files that cannot be written,
 // stop signals, and the help that documents it all.
-#include <algorithm>
+#include <ctype.h>
 
+#include <algorithm>
+#include <string>
+
+#include "program_keys.h"  // the demo's
 #include "tests/desktop/headless/run_fixture.h"
 
 TEST(run_errors, bad_options_and_scripts_run_nothing) {
@@ -139,4 +143,59 @@ TEST(run_errors, help_documents_the_interface) {
          {"--headless", "--script", "--trace", "--scale", "key NAME", "shot FILE.png", "124"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
+    // The demo's keys, each group with what it does, from its add_program call.
+    const struct {
+        const char* keys;
+        const char* does;
+    } keys[] = PROGRAM_KEY_TABLE;
+    const std::string table = help.substr(help.find("\nKeys:\n"));
+    ASSERT_GT(std::size(keys), 0u);
+    for (const auto& k : keys) {
+        const size_t at = table.find("\n  " + std::string(k.keys) + " ");
+        ASSERT_NE(at, std::string::npos) << k.keys;
+        const std::string line = table.substr(at, table.find('\n', at + 1) - at);
+        EXPECT_NE(line.find(k.does), std::string::npos) << line;
+    }
+}
+
+namespace {
+
+// "1.0.0", "1.0.0-12-gabc1234" or either with "-dirty": git describe's shape, or the
+// project's version with the commits since and the commit.
+bool is_version(std::string v) {
+    const auto digits = [&](size_t& at) {
+        const size_t from = at;
+        while (at < v.size() && isdigit(static_cast<unsigned char>(v[at]))) ++at;
+        return at > from;
+    };
+    size_t at = 0;
+    for (int part = 0; part < 3; ++part) {
+        if (!digits(at) || (part < 2 && (at >= v.size() || v[at++] != '.'))) return false;
+    }
+    if (v.compare(at, std::string::npos, "-dirty") == 0) return true;
+    if (at == v.size()) return true;
+    if (v[at++] != '-' || !digits(at) || v.compare(at, 2, "-g") != 0) return false;
+    at += 2;
+    const size_t hash = at;
+    while (at < v.size() && isxdigit(static_cast<unsigned char>(v[at]))) ++at;
+    return at - hash >= 7 && (at == v.size() || v.compare(at, std::string::npos, "-dirty") == 0);
+}
+
+}  // namespace
+
+TEST(run_errors, version_names_the_program_and_its_version) {
+    for (const char* good :
+         {"1.0.0", "1.0.0-dirty", "1.0.0-12-gabc1234", "2.10.3-1-g0123456789-dirty"}) {
+        EXPECT_TRUE(is_version(good)) << good;
+    }
+    for (const char* bad :
+         {"", "1.0", "1.0.0-", "1.0.0-12-gab", "1.0.0-x-gabc1234", "1.0.0-12-gabc1234-"}) {
+        EXPECT_FALSE(is_version(bad)) << bad;
+    }
+    const run_result r = run("", "--version");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.output.rfind("demo ", 0), 0u) << r.output;
+    ASSERT_EQ(r.output.back(), '\n') << r.output;
+    EXPECT_TRUE(is_version(r.output.substr(5, r.output.size() - 6))) << r.output;
+    EXPECT_EQ(r.errors, "");
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window front-end for real, under Xvfb: the window opens at 3x in 4:3, shows the start
 # frame, takes typed keys, saves a Ctrl+F5 capture that equals the frame, and "b" ends the
-# program with status 0. Also: with no display, one line on stderr and status 2; stop signals
-# give 128 + N on a whole trace line; a destroyed window or a lost X server one line and 4.
+# program with status 0. Also: with no display, or one that does not answer, one line on stderr
+# and status 2; stop signals give 128 + N on a whole trace line; a destroyed window or a lost X
+# server one line and 4.
 set -euo pipefail
 demo=$(realpath "$1") frame_diff=$(realpath "$2")
 source "$(dirname "$0")/../../harness.sh"
@@ -13,20 +14,31 @@ wait_exit() {
     wait "$1" && status=0 || status=$?
 }
 
-# No display at all: with the X11 driver asked for, and with no driver named (where SDL would
-# fall back to one that shows nothing). Either way nothing runs and an existing trace is kept.
-for driver in x11 ""; do
+# No display: none named, with the X11 driver asked for and with no driver named (where SDL
+# would fall back to one that shows nothing); and one named where no X server answers (:99999,
+# a number no X server here takes). Either way one line, naming the display where there is one,
+# nothing runs and an existing trace is kept.
+while read -r display driver says; do
+    [ "$display" = - ] && display=
+    [ "$driver" = - ] && driver=
     echo keep >"$work/kept"
     set +e
-    env -u DISPLAY -u WAYLAND_DISPLAY ${driver:+SDL_VIDEODRIVER=$driver} \
-        $([ -z "$driver" ] && echo -u SDL_VIDEODRIVER) "$demo" --trace "$work/kept" 2>"$work/err"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} \
+        ${driver:+SDL_VIDEODRIVER=$driver} "$demo" --trace "$work/kept" 2>"$work/err"
     status=$?
     set -e
-    [ "$status" -eq 2 ] || fail "no display ($driver): status $status, expected 2"
-    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: expected one line, got: $(cat "$work/err")"
-    grep -q -- '--headless --script' "$work/err" || fail "no display: the headless way is not named"
-    [ "$(cat "$work/kept")" = keep ] || fail "no display: the trace file was emptied"
-done
+    case="DISPLAY '$display', driver '$driver'"
+    [ "$status" -eq 2 ] || fail "$case: status $status, expected 2"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$case: expected one line, got: $(cat "$work/err")"
+    grep -q -- "($says); without one, run: demo --headless --script" "$work/err" ||
+        fail "$case: $(cat "$work/err")"
+    [ "$(cat "$work/kept")" = keep ] || fail "$case: the trace file was emptied"
+done <<'CASES'
+-       x11 x11 not available
+-       -   no display
+:99999  x11 no X display answers at :99999
+:99999  -   no X display answers at :99999
+CASES
 
 start_xvfb 1280x1024x24
 export DISPLAY=$xvfb_display
@@ -75,13 +87,20 @@ xdotool key c
 wait_for_trace ' key 2E63$'
 expect_pixel 1 1 "srgb(0,0,170)" "background did not step to colour 1"
 
-# A window narrower than the picture (a window manager would keep the minimum size; Xvfb has
-# none) shows it whole, scaled down and letterboxed: 200 x 150 in the middle of 200 x 1000.
+# Asked to be narrower than the picture, the window keeps its minimum width (Xvfb has no window
+# manager to keep it) and shows the picture whole, letterboxed: 320 x 240 in the middle of
+# 320 x 1000.
 xdotool windowsize --sync "$wid" 200 1000
-expect_pixel 100 410 "srgb(0,0,0)" "narrow window: the picture is not letterboxed"
-expect_pixel 100 430 "srgb(0,0,170)" "narrow window: the picture's top is cut off"
-expect_pixel 100 570 "srgb(0,0,170)" "narrow window: the picture's bottom is cut off"
-expect_pixel 100 580 "srgb(0,0,0)" "narrow window: the picture is stretched"
+for _ in $(seq 100); do
+    [ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = 320x1000 ] && break
+    sleep 0.05
+done
+[ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = 320x1000 ] ||
+    fail "narrow window: not kept 320 wide: $(xdotool getwindowgeometry "$wid")"
+expect_pixel 160 370 "srgb(0,0,0)" "tall window: the picture is not letterboxed"
+expect_pixel 160 390 "srgb(0,0,170)" "tall window: the picture's top is cut off"
+expect_pixel 160 610 "srgb(0,0,170)" "tall window: the picture's bottom is cut off"
+expect_pixel 160 630 "srgb(0,0,0)" "tall window: the picture is stretched"
 xdotool windowsize --sync "$wid" 960 720
 
 # Ctrl+F5 saves the frame shown as demo_000.png in the capture folder, never reaching the

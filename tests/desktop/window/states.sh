@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The window's states under a real X server (Xvfb, with no window manager): the title names the
-# program, its keys and what it is doing; Pause stops the machine and the same key resumes it;
-# the recording chord X lets through (Shift+Ctrl+F5) records a clip beside --record, numbered
-# past finished files only; --fullscreen and Alt+Enter show the whole picture at the window's
+# program, its keys (the arguments after the program's path) and what it is doing; Pause stops
+# the machine and the same key resumes it; the recording chord X lets through (Shift+Ctrl+F5)
+# records a clip beside --record, numbered past finished files only; --fullscreen and Alt+Enter show the whole picture at the window's
 # real size and come back; a --scale too large for the screen is lowered, said in one line; a
 # recording is finished when the window is killed or the X server ends (status 4, no temporary
-# file left).
+# file left); a trace FIFO without a reader keeps the window hidden.
 set -euo pipefail
 demo=$(realpath "$1")
+shift
+keys="$*"  # the demo's keys, as its add_program call lists them
 source "$(dirname "$0")/../../harness.sh"
 start_work "window states"
 start_xvfb 1280x1024x24
@@ -50,7 +52,7 @@ start_demo --scale 10 --record "$work/run.gif" --capture-dir "$work/captures"
 grep -qx 'demo: scale 4 is the largest that fits the screen (1280 x 1024), not 10' "$work/err" ||
     fail "the lowered scale was not said: $(cat "$work/err")"
 geometry_is 1280x960 || fail "the window is not at scale 4"
-title_says "^demo - recording to $work/run.gif - keys a d w x c b - Pause pauses" ||
+title_says "^demo - recording to $work/run.gif - keys $keys - Pause pauses" ||
     fail "title: $(xdotool getwindowname "$wid")"
 
 xdotool key shift+ctrl+F5
@@ -78,6 +80,26 @@ xdotool windowkill "$wid"
 ended_with 4 "window killed"
 gif_whole "$work/run.gif"
 grep -q "recorded '$work/run.gif'" "$work/err" || fail "window killed: $(cat "$work/err")"
+
+# A trace FIFO with no reader yet: the window stays hidden while the program waits, so there is
+# no window that ignores its close button, and a stop signal ends the wait; once a reader comes,
+# the window shows.
+mkfifo "$work/fifo"
+for reader in none cat; do
+    env --default-signal=INT "$demo" --trace "$work/fifo" 2>"$work/err" &
+    pid=$!
+    wait_until xdotool search --pid "$pid" --name '^demo' || fail "FIFO trace: no window made"
+    if [ "$reader" = none ]; then
+        ! xdotool search --onlyvisible --pid "$pid" --name '^demo' >/dev/null ||
+            fail "FIFO trace: a window shown while the trace waits for its reader"
+    else
+        cat "$work/fifo" >/dev/null &
+        wait_until xdotool search --onlyvisible --pid "$pid" --name '^demo' ||
+            fail "FIFO trace: no window shown once the trace has its reader"
+    fi
+    kill -TERM "$pid"
+    ended_with 143 "FIFO trace, reader $reader"
+done
 
 # Fullscreen without a window manager: the window covers the screen and shows the whole
 # picture, letterboxed (1280 x 960 from row 32); Alt+Enter comes back, and goes again.
