@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# How long the BIOS wait that paces the demo (int 15h AH=86h, 65,535 us) lasts on the two PCs
-# the tests run DEMO.COM on: DOSBox at cycles=fixed 10000, and QEMU (SeaBIOS), booted from a
-# floppy like build/dos/demo.img that holds WAITTIME.COM. WAITTIME.COM times 100 waits against the
+# How long the BIOS wait that paces the demo (int 15h AH=86h, 65,535 us) lasts in DOSBox at
+# cycles=fixed 10000 and in QEMU (SeaBIOS), booted from a floppy like build/dos/demo.img that
+# holds WAITTIME.COM. WAITTIME.COM times 100 waits against the
 # timer chip's 1,193,182 Hz clock. A pass of the demo is that wait, then the clear, the drawing
 # and the copy, and the retrace after them: it keeps to 5 frames (71.34 ms) while those fit in
 # what the wait leaves of the fifth frame.

@@ -37,15 +37,16 @@ run_dosbox() {
     tr -d '\r' <"$at/PACE.TXT" >"$at.figures" 2>/dev/null || true
 }
 
-# run_qemu NAME QEMU_OPTION...: pace.img booted; the figures read from display memory. QEMU
-# under KVM now and then ends early on this machine: a run without figures is made again, up to
-# three times, and said.
+# run_qemu NAME QEMU_OPTION...: pace.img booted; the figures read from display memory. Under
+# KVM, SeaBIOS now and then fails to read the floppy ("Boot failed: could not read the boot
+# disk"): a run without figures is made again, up to three times, and said.
 run_qemu() {
     local name=$1 try
     shift
     for try in 1 2 3; do
         qemu_figures "$work/$name" "$@" && return 0
-        echo "$name: no figures, $(tail -n 1 "$work/$name.log" | tr -d '\033')" >&2
+        echo "$name: no figures$(grep -a -q "Boot failed" "$work/$name.screen" 2>/dev/null &&
+            echo ": the BIOS did not boot the floppy")" >&2
     done
 }
 qemu_figures() {
@@ -68,6 +69,7 @@ qemu_figures() {
         sleep 0.05 # the file is whole once QEMU has written its 4,000 bytes
         figures_in "$at.screen" >"$at.figures"
         [ ! -s "$at.figures" ] || break
+        ! grep -a -q "Boot failed" "$at.screen" || break
         rm -f "$at.screen"
     done
     echo quit >&"$fd" 2>/dev/null || true

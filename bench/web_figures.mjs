@@ -6,8 +6,9 @@
 // the same way, what waking once a pass costs by itself: a page whose only work is a 71 ms
 // timer, and bench/sleep_floor, a program that only sleeps 71 ms at a time through Asyncify.
 //   node bench/web_figures.mjs [--short] [build/web]    (playwright-core from tests/web)
-// --short: a 10 s pace window, 3 s of idle and no floors, for the test run; by hand the window
-// is 60 s.
+// The idle figure is also given against the timer page's, measured in the same run. --short:
+// a 10 s pace window, 3 s of idle and only the timer's floor, for the test run; by hand the
+// window is 60 s.
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 import { serve } from "../web/serve.mjs";
@@ -93,11 +94,12 @@ try {
   // Idle: the renderer's main-thread busy time with no key pressed.
   const idle = await busy(cdp, page, idleSeconds);
   const heapAfter = await heapKept(cdp);
-  const floors = short ? null : {
+  // The floor beside it, in the same run: what waking once a pass costs by itself.
+  const floors = {
     timer: await floor(browser, `${server.origin}/timer.html`,
                        "<script>(function wake() { setTimeout(wake, 71); })()</script>"),
-    sleep: await floor(browser, `${benchServer.origin}/sleep_floor.html`,
-                       '<script src="sleep_floor.js"></script>'),
+    sleep: short ? null : await floor(browser, `${benchServer.origin}/sleep_floor.html`,
+                                      '<script src="sleep_floor.js"></script>'),
   };
 
   const kb = n => `${n} bytes (${(n / 1024).toFixed(1)} KB)`;
@@ -110,10 +112,10 @@ try {
               `(goal: within 0.1 %)`);
   console.log(`passes of 6 frames:      ${after.long - before.long} (goal: none)`);
   console.log(`renderer busy when idle: ${idle.toFixed(2)} % of a core over ${idleSeconds} s (goal: at most 0.3 %)`);
-  if (floors) {
-    console.log(`  a page with only a timer every 71 ms: ${floors.timer.toFixed(2)} %; ` +
-                `a program that only sleeps 71 ms at a time: ${floors.sleep.toFixed(2)} %`);
-  }
+  console.log(`  a page with only a timer every 71 ms: ${floors.timer.toFixed(2)} %; ` +
+              `a program that only sleeps 71 ms at a time: ${floors.sleep ? `${floors.sleep.toFixed(2)} %` : "not measured (--short)"}`);
+  console.log(`idle against the timer:  ${(idle / floors.timer).toFixed(2)} x the timer page's, ` +
+              `measured in this run (goal: at most 1.25 x)`);
   console.log(`JavaScript heap kept:    ${(heapBefore / 1e6).toFixed(2)} MB before the window, ` +
               `${(heapAfter / 1e6).toFixed(2)} MB after (goal: no growth)`);
 } finally {

@@ -55,7 +55,7 @@ endif()
 file(REMOVE_RECURSE ${stage})
 
 put_file(${CPACK_DEMO_DOS_DIR}/demo.img demo.img)
-foreach(uefi ${CPACK_DEMO_BUILD_DIR}/demo-usb.img ${CPACK_DEMO_BUILD_DIR}/uefi/BOOTX64.EFI)
+foreach(uefi ${CPACK_DEMO_BUILD_DIR}/demo-usb.img ${CPACK_DEMO_UEFI_DIR}/BOOTX64.EFI)
     if(EXISTS ${uefi})
         get_filename_component(name ${uefi} NAME)
         put_file(${uefi} ${name})

@@ -45,7 +45,7 @@ if(DEMO_DOS)
     install(FILES ${DOS_BUILD_DIR}/DEMO.COM ${DOS_BUILD_DIR}/TEXTKIT.COM ${DOS_BUILD_DIR}/demo.img
             DESTINATION ${share}/dos COMPONENT downloads)
     # The UEFI build's files, where that build made them.
-    install(FILES ${CMAKE_BINARY_DIR}/uefi/BOOTX64.EFI ${CMAKE_BINARY_DIR}/demo-usb.img
+    install(FILES ${UEFI_BUILD_DIR}/BOOTX64.EFI ${CMAKE_BINARY_DIR}/demo-usb.img
             DESTINATION ${share}/dos COMPONENT downloads OPTIONAL)
 endif()
 if(DEMO_WEB AND EMCC)

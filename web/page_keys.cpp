@@ -42,6 +42,29 @@ const char* keypad_key(std::string_view code) {
     return nullptr;
 }
 
+// The character keys of a US PC keyboard by their place: the character, and with Shift.
+char us_character(std::string_view code, bool shift, bool caps_lock) {
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+        return static_cast<char>(shift != caps_lock ? code[3] : code[3] - 'A' + 'a');
+    }
+    if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
+        return shift ? ")!@#$%^&*("[code[5] - '0'] : code[5];
+    }
+    static constexpr struct {
+        std::string_view code;
+        char plain, shifted;
+    } others[] = {
+        {"Minus", '-', '_'},        {"Equal", '=', '+'},      {"BracketLeft", '[', '{'},
+        {"BracketRight", ']', '}'}, {"Backslash", '\\', '|'}, {"Semicolon", ';', ':'},
+        {"Quote", '\'', '"'},       {"Backquote", '`', '~'},  {"Comma", ',', '<'},
+        {"Period", '.', '>'},       {"Slash", '/', '?'},
+    };
+    for (const auto& o : others) {
+        if (code == o.code) return shift ? o.shifted : o.plain;
+    }
+    return 0;
+}
+
 bool is_browser_key(std::string_view key) {
     return key == "Tab" || key == "F5" || key == "F11" || key == "F12";
 }
@@ -57,6 +80,8 @@ page_key_action decide_page_key(const page_key_event& e) {
         const bool numlock =
             e.key.size() == 1 && ((e.key[0] >= '0' && e.key[0] <= '9') || e.key[0] == '.');
         found = look_up_key(name, held, numlock);
+    } else if (const char c = us_character(e.code, e.shift, e.caps_lock)) {
+        found = look_up_key(std::string_view(&c, 1), held);
     } else if (const char* named = named_key(e.key)) {
         found = look_up_key(named, e.shift && held == modifier::none ? modifier::shift : held);
     } else if (e.key.size() == 1 && e.key[0] >= 0x21 && e.key[0] <= 0x7E) {

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string_view>
 
-// A KeyboardEvent as the page sees it: key already holds Shift and Caps Lock ("D" for
-// Shift+d), code names the physical key ("KeyD", "Numpad8").
+// A KeyboardEvent as the page sees it: key is what the browser's layout made of it ("D" for
+// Shift+d, "ф" on a Russian layout), code names the physical key ("KeyD", "Numpad8");
+// caps_lock is getModifierState("CapsLock").
 struct page_key_event {
     std::string_view key, code;
-    bool shift = false, ctrl = false, alt = false, meta = false;
+    bool shift = false, ctrl = false, alt = false, meta = false, caps_lock = false;
 };
 
 struct page_key_action {
@@ -20,7 +21,10 @@ struct page_key_action {
     bool take = false;             // the page cancels the browser's default for it
 };
 
-// Keys with Ctrl, Alt or Meta, and Tab, F5, F11 and F12, stay the browser's: never taken. Ctrl
+// The character keys go by their place (code), as a PC keyboard without a layout driver gives
+// them: the US key there, Shift and Caps Lock as on the PC (Caps Lock shifts only letters);
+// whatever layout the browser has, the key marked A on a US keyboard is "a". Keys with Ctrl,
+// Alt or Meta, and Tab, F5, F11 and F12, stay the browser's: never taken. Ctrl
 // and Alt still reach the program as a PC keyboard gives them; Meta, Tab, F5, F11 and F12 do
 // not reach it at all (the browser moves the focus, reloads or leaves the page).
 page_key_action decide_page_key(const page_key_event& e);

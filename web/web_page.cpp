@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "machine/virtual/diagnostics.h"
+#include "machine/virtual/front/gamepad_map.h"
 #include "machine/virtual/front/pixels.h"
 #include "machine/virtual/front/presenting.h"
 #include "machine/virtual/front/real_time.h"
+#include "machine/virtual/key_words.h"
 #include "machine/virtual/picture.h"
 #include "machine/virtual/program_entry.h"
 #include "machine/virtual/virtual_pc.h"
@@ -28,6 +30,21 @@ EM_JS(void, hand_picture,
       { Module.present(HEAPU8, pixels, rgba, width, height, colors); });
 EM_JS(void, tell_shown, (), { Module.shown(); });
 EM_JS(void, tell_ended, (int code), { Module.ended(code); });
+EM_JS(int, page_hidden, (), { return document.hidden; });
+// Returns once the page is shown again.
+// clang-format off
+EM_ASYNC_JS(void, wait_until_shown, (), {
+    await new Promise(shown => {
+        const seen = () => {
+            if (document.hidden) return;
+            document.removeEventListener("visibilitychange", seen);
+            shown();
+        };
+        document.addEventListener("visibilitychange", seen);
+        seen();
+    });
+});
+// clang-format on
 
 namespace {
 
@@ -116,6 +133,12 @@ class page : public real_time_front_end {
             // Whole milliseconds, rounded up; the next wait absorbs what the timer is late.
             emscripten_sleep(static_cast<unsigned>((left + ticks_per_ms - 1) / ticks_per_ms));
         }
+        // Hidden, the machine pauses until the page is shown, and goes on from there.
+        if (page_hidden()) {
+            const double hidden_at = emscripten_get_now();
+            wait_until_shown();
+            paused_ += static_cast<ticks>((emscripten_get_now() - hidden_at) * ticks_per_ms);
+        }
         const ticks late = real_now() - wake;
         if (late > longest_late) paused_ += late;
     }
@@ -166,6 +189,21 @@ page* running = nullptr;  // the machine's front-end while the program runs
 // Where the page writes a key event's KeyboardEvent.key and .code, each ending in a zero byte.
 char key_text[64];
 
+// The controller's keys, as the keyboard's key events: a press is a key down and up at once.
+gamepad_keys pad;
+
+void push_gamepad_changes(const gamepad_key_change* changes, int count, ticks at) {
+    for (int i = 0; i < count; ++i) {
+        const int id = gamepad_key_id(changes[i].binding);
+        if (changes[i].action != pad_key_action::up) {
+            push_key({true, id,
+                      look_up_key(gamepad_bindings[changes[i].binding].key, modifier::none).word,
+                      at});
+        }
+        if (changes[i].action != pad_key_action::down) push_key({false, id, {}, 0});
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -199,6 +237,20 @@ EMSCRIPTEN_KEEPALIVE int page_key(int down, int modifiers, int repeat) {
 // Every held key goes up: the page lost the focus or was hidden.
 EMSCRIPTEN_KEEPALIVE void page_release_keys() {
     for (; held_count; --held_count) push_key({false, held[held_count - 1], {}, 0});
+    gamepad_key_change changes[gamepad_binding_count];
+    push_gamepad_changes(changes, pad.release(changes), 0);
+}
+
+// The controllers' state as the page read it: buttons pressed as bits of the standard
+// gamepad's indices, the left stick's axes in thousandths.
+EMSCRIPTEN_KEEPALIVE void page_gamepad(int buttons, int stick_x, int stick_y) {
+    if (!running) return;
+    const ticks at = running->machine_time_now();
+    gamepad_key_change changes[gamepad_binding_count];
+    const gamepad_state state{controls_of_standard_buttons(static_cast<uint32_t>(buttons)),
+                              static_cast<float>(stick_x) / 1000,
+                              static_cast<float>(stick_y) / 1000};
+    push_gamepad_changes(changes, pad.update(state, at, changes), at);
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "desktop/stop_signals.h"
 #include "desktop/window/captures.h"
 #include "desktop/window/fullscreen.h"
+#include "desktop/window/gamepads.h"
 #include "desktop/window/keys.h"
 #include "desktop/window/picture.h"
 #include "desktop/window/sdl_x11.h"
@@ -81,6 +83,7 @@ class window : public real_time_front_end {
     // On X, the window's own wait to the nanosecond; elsewhere SDL's, in whole milliseconds,
     // then a precise sleep for the rest under one.
     void sleep_for(ticks wake) override {
+        wake = std::min(wake, pads_.longest_wait(now()));  // a controller's hold, its events
         if (x_wait_.available()) {
             wait_for_events(wake);
             return;
@@ -99,13 +102,16 @@ class window : public real_time_front_end {
         check_console();
         // A wake-up with nothing from the X server skips SDL's event pump (most of a wake-up's
         // cost), but never for long.
-        if (events_due_ || host_now() - pumped_ >= pump_at_least) {
+        if (events_due_ || pads_.any() || host_now() - pumped_ >= pump_at_least) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
             pumped_ = host_now();
         }
         events_due_ = !x_wait_.available();
-        if (!clock_.paused()) keys_->deliver_repeats(now());
+        if (!clock_.paused()) {
+            pads_.press_held(*keys_, now());
+            keys_->deliver_repeats(now());
+        }
         show_pointer_while_moving();
         if (const indexed_image* picture = shown_.take(*display_, now())) {
             picture_.present(*picture, options_.aspect);
@@ -159,6 +165,7 @@ class window : public real_time_front_end {
                 redraw_after(event.window.event);
                 return;
             default:
+                pads_.handle(event, *keys_, now(), clock_.paused());
                 return;
         }
     }
@@ -238,6 +245,7 @@ class window : public real_time_front_end {
     x_event_wait x_wait_;
     machine_clock clock_;
     changed_picture shown_;
+    window_gamepads pads_;
     bool events_due_ = true;   // events may be waiting to be taken
     ticks pumped_ = 0;         // host time events were last taken
     ticks pointer_moved_ = 0;  // host time of the pointer's last move

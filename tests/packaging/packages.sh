@@ -21,7 +21,10 @@ version=$(cat "$build/version/version.txt")
     fail "cpack failed: $(tail -n 5 "$work/cpack.log")"
 downloads=$work/downloads
 (cd "$downloads" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check out"
-for f in DEMO.ZIP demo.img demo.html; do
+# The UEFI build's files, where it made them.
+uefi=()
+[ -f "$build/uefi/BOOTX64.EFI" ] && uefi=(BOOTX64.EFI demo-usb.img)
+for f in DEMO.ZIP demo.img demo.html "${uefi[@]}"; do
     grep -q "  $f\$" "$downloads/SHA256SUMS" || fail "SHA256SUMS leaves $f out"
 done
 echo "packages: the downloads and their SHA256SUMS"
@@ -34,7 +37,8 @@ for f in bin/demo share/man/man1/demo.1.gz share/bash-completion/completions/dem
     share/doc/sprite-demo/copyright share/sprite-demo/dos/DEMO.COM \
     share/sprite-demo/dos/TEXTKIT.COM share/sprite-demo/dos/demo.img \
     share/sprite-demo/web/index.html share/sprite-demo/web/demo.js \
-    share/sprite-demo/web/demo.wasm share/sprite-demo/web/demo.html; do
+    share/sprite-demo/web/demo.wasm share/sprite-demo/web/demo.html \
+    "${uefi[@]/#/share/sprite-demo/dos/}"; do
     [ -f "$prefix/$f" ] || fail "cmake --install left out $f"
 done
 [ "$("$prefix/bin/demo" --version)" = "demo $version" ] || fail "the installed demo says $("$prefix/bin/demo" --version)"
@@ -97,13 +101,29 @@ printf '50 shot want.png\n' >"$work/want.txt"
 } >"$work/dosbox.conf"
 start_xvfb 1024x768x24 -ardelay 60000
 export DISPLAY=$xvfb_display SDL_VIDEODRIVER=x11
-source "$(dirname "$0")/../dos/dosbox_capture.sh"
-start_dosbox
-wait_until test -f "$work/c/STARTED.TXT" || fail "DOSBox never ran its batch"
-wait_for_frame "$work/want.png"
 typed_b_until_ended() {
     xdotool key b
     wait_until -t 2 test -f "$work/c/DEMO0.TXT"
 }
-wait_until -t 20 -e 0 typed_b_until_ended || fail "DEMO.COM from DEMO.ZIP did not end with return code 0"
+run_in_dosbox() {
+    rm -rf "$work/capture" "$work/c/STARTED.TXT" "$work/c/DEMO0.TXT" && mkdir "$work/capture"
+    source "$(dirname "$0")/../dos/dosbox_capture.sh"
+    start_dosbox
+    wait_until test -f "$work/c/STARTED.TXT" || fail "DOSBox never ran its batch"
+    wait_for_frame "$work/want.png"
+    wait_until -t 20 -e 0 typed_b_until_ended ||
+        fail "DEMO.COM from DEMO.ZIP did not end with return code 0"
+    wait "$dosbox_pid" || true
+}
+# DOSBox 0.74 now and then aborts on a busy machine (tests/dos/dosbox_font.sh): a run it aborted
+# (status 3) is made once more, and says so.
+for attempt in 1 2; do
+    (
+        trap 'stop_process "${dosbox_pid:-}"' EXIT
+        run_in_dosbox
+    ) && status=0 || status=$?
+    [ "$status" -eq 3 ] && [ "$attempt" -eq 1 ] || break
+    echo "packages: once more, as DOSBox ended early" >&2
+done
+[ "$status" -eq 0 ] || exit "$status"
 echo "packages: DEMO.COM from DEMO.ZIP runs in DOSBox and ends with return code 0 after b"

@@ -35,7 +35,8 @@ test("each failure to load says what went wrong", { timeout: 120000 }, () => wit
   const fromFile = await context.newPage();
   await fromFile.goto(`file://${resolve(siteDir, "index.html")}`);
   await waitFor(fromFile, () => /web server/.test(document.getElementById("message").textContent), null, "the file:// message");
-  assert.match(await messageOf(fromFile), /open it through a web server, e\.g\. `tools\/run-demo --web`/);
+  assert.equal(await messageOf(fromFile), "This page loads its program, demo.wasm beside it, as browsers allow only " +
+               "from a web server: serve this folder with one (python3 -m http.server in it, for example) and open its address.");
 
   const noModule = await context.newPage();
   await noModule.route("**/demo.wasm", route => route.fulfill({ status: 404, body: "" }));

@@ -29,6 +29,25 @@ TEST(page_keys, words_and_what_stays_the_browsers) {
         {{"8", "Numpad8"}, 0x4838, true},
         {{"ArrowUp", "Numpad8"}, 0x4800, true},
         {{"Clear", "Numpad5"}, no_word, true},
+        // By place, whatever the layout made of it: Russian, Greek, French, German.
+        {{"ф", "KeyA"}, 0x1E61, true},
+        {{"Ф", "KeyA", true}, 0x1E41, true},
+        {{"Ф", "KeyA", false, false, false, false, true}, 0x1E41, true},
+        {{"ф", "KeyA", true, false, false, false, true}, 0x1E61, true},
+        {{"δ", "KeyD"}, 0x2064, true},
+        {{"q", "KeyA"}, 0x1E61, true},
+        {{"&", "Digit1"}, 0x0231, true},
+        {{"1", "Digit1", true}, 0x0221, true},
+        {{"1", "Digit1", false, false, false, false, true}, 0x0231, true},
+        {{"Dead", "BracketLeft"}, 0x1A5B, true},
+        {{"ü", "BracketLeft", true}, 0x1A7B, true},
+        {{"z", "KeyY"}, 0x1579, true},
+        {{"ж", "Semicolon"}, 0x273B, true},
+        {{"Ж", "Semicolon", true}, 0x273A, true},
+        // Without a place (some on-screen keyboards), the character itself.
+        {{"d", ""}, 0x2064, true},
+        {{"ф", ""}, not_pressed, false},
+        {{"ф", "KeyA", false, true}, 0x1E01, false},
         // Ctrl and Alt reach the program, as on a PC, but the browser keeps its shortcut.
         {{"l", "KeyL", false, true}, 0x260C, false},
         {{"r", "KeyR", false, true}, 0x1312, false},
@@ -45,7 +64,6 @@ TEST(page_keys, words_and_what_stays_the_browsers) {
         {{"Shift", "ShiftLeft", true}, not_pressed, false},
         {{"Control", "ControlLeft", false, true}, not_pressed, false},
         {{"CapsLock", "CapsLock"}, not_pressed, false},
-        {{"Dead", "BracketLeft"}, not_pressed, false},
         {{"AudioVolumeUp", ""}, not_pressed, false},
         {{"", ""}, not_pressed, false},
     };

@@ -1,14 +1,15 @@
 // The page's keys come from the program's one list (its add_program call, program_keys.json in
-// the web build): an on-screen key for each key, the legend naming each group and what it does,
-// in the served page and in demo.html; and each on-screen key types its key.
+// the web build): an on-screen key for each key, the legend naming each group with its word and
+// what it does as its title, in the served page and in demo.html; and each on-screen key types
+// its key.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { openPage, webDir, withBrowser } from "./common.mjs";
+import { openPage, waitFor, webDir, withBrowser } from "./common.mjs";
 
-const pairs = JSON.parse(readFileSync(join(webDir, "programs", "demo", "program_keys.json"), "utf8"));
-const allKeys = pairs.flatMap(([keys]) => keys.split(" "));
+const groups = JSON.parse(readFileSync(join(webDir, "programs", "demo", "program_keys.json"), "utf8"));
+const allKeys = groups.flatMap(([keys]) => keys.split(" "));
 
 test("the on-screen keys and the legend are the program's", { timeout: 120000 }, () => withBrowser(async (browser, server) => {
   assert.ok(allKeys.length > 0, "the demo has keys");
@@ -16,8 +17,9 @@ test("the on-screen keys and the legend are the program's", { timeout: 120000 },
     const page = await openPage(browser, url);
     assert.deepEqual(await page.$$eval("#keys button", buttons => buttons.map(b => b.dataset.key)), allKeys, url);
     const legend = await page.textContent("#status");
-    for (const [keys, does] of pairs) {
-      assert.ok(legend.includes(`${keys} ${does}`), `${url}: the legend has "${keys} ${does}": ${legend}`);
+    for (const [keys, word, does] of groups) {
+      assert.ok(legend.includes(`${keys} ${word}`), `${url}: the legend has "${keys} ${word}": ${legend}`);
+      assert.ok(await page.$(`#status span[title="${does}"]`), `${url}: "${does}" is the title of ${keys}`);
     }
     assert.deepEqual(await page.$$eval("#status kbd", kbds => kbds.map(k => k.textContent)), allKeys, url);
     assert.deepEqual(page.errors, []);
@@ -45,11 +47,16 @@ test("each on-screen key types its key", { timeout: 120000 }, () => withBrowser(
     });
   });
   // A tap on each, in the list's order: a key that ends the program is typed before it ends.
+  // A key pressed only by a hold (b) is held until it is typed.
   const touch = await page.context().newCDPSession(page);
   for (const key of allKeys) {
-    const box = await page.locator(`#keys button[data-key="${key}"]`).boundingBox();
+    const button = page.locator(`#keys button[data-key="${key}"]`);
+    const box = await button.boundingBox();
     const point = [{ x: box.x + box.width / 2, y: box.y + box.height / 2 }];
     await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
+    if (await button.evaluate(b => b.classList.contains("hold"))) {
+      await waitFor(page, k => window.typed.at(-1) === k, key, `${key} held until typed`);
+    }
     await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
   assert.deepEqual(await page.evaluate(() => window.typed), allKeys);

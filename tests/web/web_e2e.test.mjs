@@ -49,7 +49,7 @@ test("the page runs the demo as the desktop build does", { timeout: 180000 }, ()
   await page.goto(`${server.origin}/`);
 
   await waitForFrame(page, want[0], "frame 0");
-  await page.focus("#screen");
+  // The picture has the focus from the start: keys act at once.
   for (const [i, key] of keys.entries()) {
     await pressAtOnce(page, key);
     await waitForFrame(page, want[i + 1], `frame ${i + 1}`);
@@ -77,11 +77,23 @@ test("the page runs the demo as the desktop build does", { timeout: 180000 }, ()
   const text = await page.evaluate(() => Array.from(demo.indices));
   const differing = cellsDiffering(text, Array.from(want.text.indices));
   assert.ok(differing.length <= 1, `the text screen differs only at the cursor: ${differing}`);
-  assert.equal(await page.textContent("#status"), "The program ended with return code 0.");
+  assert.equal(await page.textContent("#ended"), "The program ended with return code 0.");
   assert.ok(await page.isVisible("#restart"), "a Restart button");
-  await page.click("#restart");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "restart", "Restart has the focus");
+  // Restart starts the program again in the page, from the module it has: no request.
+  const before = requests.length;
+  await page.keyboard.press("Enter");
   await waitForFrame(page, want[0], "frame 0 after Restart");
+  assert.deepEqual(requests.slice(before), [], "nothing fetched for Restart");
   assert.equal(await page.evaluate(() => demo.exitCode), null);
+  assert.equal(await page.evaluate(() => demo.starts), 2, "started twice");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the picture has the focus again");
+  assert.ok(!(await page.isVisible("#end")), "the end's message is gone");
+  // And it plays as the first time: the keys again give the same frames.
+  for (const [i, key] of keys.slice(0, 3).entries()) {
+    await page.keyboard.press(key === "D" ? "Shift+KeyD" : key);
+    await waitForFrame(page, want[i + 1], `frame ${i + 1} after Restart`);
+  }
 
   assert.deepEqual(errors, []);
   assert.deepEqual(missing, [], "nothing the page asks for is missing (a favicon too)");

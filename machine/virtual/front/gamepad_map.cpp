@@ -2,6 +2,14 @@
 
 #include "machine/virtual/key_words.h"
 
+uint32_t controls_of_standard_buttons(uint32_t pressed) {
+    uint32_t controls = 0;
+    for (const auto& b : standard_gamepad_buttons) {
+        if (pressed & (1u << b.index)) controls |= pad_bit(b.control);
+    }
+    return controls;
+}
+
 uint32_t controls_held(const gamepad_state& s) {
     uint32_t held = s.buttons;
     if (s.stick_x <= -stick_dead_zone) held |= pad_bit(pad_control::left);

@@ -40,6 +40,21 @@ inline constexpr gamepad_binding gamepad_bindings[] = {
 // clang-format on
 inline constexpr int gamepad_binding_count = sizeof gamepad_bindings / sizeof gamepad_bindings[0];
 
+// The buttons of the standard gamepad (the page's Gamepad API) by index: 0 south, 9 Start,
+// 12-15 the d-pad.
+// clang-format off
+inline constexpr struct {
+    int index;
+    pad_control control;
+} standard_gamepad_buttons[] = {
+    {12, pad_control::up}, {13, pad_control::down}, {14, pad_control::left},
+    {15, pad_control::right}, {0, pad_control::south}, {9, pad_control::start},
+};
+// clang-format on
+
+// The controls of a standard gamepad's pressed buttons (bit i: button i).
+uint32_t controls_of_standard_buttons(uint32_t pressed);
+
 // How far the stick leans before it counts as the d-pad's direction.
 inline constexpr float stick_dead_zone = 0.5f;
 
