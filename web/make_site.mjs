@@ -56,9 +56,12 @@ function writeWhole(path, data) {
   }
 }
 
+// Function expressions that use neither this nor arguments become arrows (none is called with
+// new): most of what the glue saves.
 const squeeze = async code => {
-  const made = await minify(code, { toplevel: true, mangle: { reserved: ["Module"] },
-                                    compress: { passes: 2 }, format: { comments: false } });
+  const made = await minify(code, { toplevel: true, ecma: 2020, mangle: { reserved: ["Module"] },
+                                    compress: { passes: 3, ecma: 2020, unsafe_arrows: true },
+                                    format: { comments: false } });
   return made.code;
 };
 

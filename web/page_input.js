@@ -47,7 +47,7 @@ for (const button of document.querySelectorAll("#keys [data-key]")) {
   button.style.gridArea = key;  // the pad's place of its name
   if (held) {
     button.classList.add("hold");
-    button.title = "hold for a second";
+    button.title += " (hold for a second)";
   }
   let filling = null;
   const stopFilling = () => {
