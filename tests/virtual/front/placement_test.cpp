@@ -1,5 +1,5 @@
 // Where the picture goes in windows of every shape, and the scale that fits a screen: tables.
-#include "desktop/window/geometry.h"
+#include "machine/virtual/front/placement.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ const place_case place_cases[] = {
     {"huge: within a texture", {40000, 30000}, true, 320, 200, {0, 0, 40000, 30000}, 25, 40},
 };
 
-TEST(window_geometry, the_picture_in_windows_of_every_shape) {
+TEST(front_placement, the_picture_in_windows_of_every_shape) {
     for (const place_case& c : place_cases) {
         const picture_placement p =
             place_picture(c.window, shape_of(c.aspect), c.image_width, c.image_height);

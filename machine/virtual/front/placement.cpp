@@ -1,4 +1,4 @@
-#include "desktop/window/geometry.h"
+#include "machine/virtual/front/placement.h"
 
 #include <algorithm>
 
