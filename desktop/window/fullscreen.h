@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "machine/virtual/front/placement.h"
+#include "desktop/window/geometry.h"
 
 // Fullscreen at the size of the window's display, and back. On X the window manager is asked
 // without waiting for its answer (SDL waits up to 100 ms, which would stall the machine), and

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "desktop/window/fullscreen.h"
-#include "machine/virtual/front/placement.h"
+#include "desktop/window/geometry.h"
 #include "desktop/window/window.h"
 #include "machine/virtual/diagnostics.h"
 

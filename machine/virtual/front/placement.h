@@ -1,8 +1,6 @@
-// Where the picture goes in the window, as plain arithmetic on sizes (no SDL), so a table of
-// window sizes can test it.
+// The front-end kit's placement: where the picture goes on a window or screen of a given size,
+// as plain arithmetic on sizes (no SDL, no firmware), so a table of sizes can test it.
 #pragma once
-
-#include "machine/virtual/vga.h"
 
 // The picture's shape: mode 13h's 320 x 200 shown 4:3 (pixels 1.2 times as tall as wide, as on
 // a monitor of the time) or 16:10 (square pixels).
@@ -13,18 +11,10 @@ constexpr picture_shape shape_of(bool aspect) {
     return aspect ? picture_shape{4, 3} : picture_shape{16, 10};
 }
 
-// The window's size at a whole scale: 320 wide times scale, and tall as the shape makes it.
+// The size of what the picture is shown in: a window, a page's stage, a firmware's screen.
 struct window_size {
     int width, height;
 };
-constexpr int picture_columns = vga::graphics_width;  // mode 13h's, which scale multiplies
-window_size window_size_at(int scale, picture_shape shape);
-
-// The largest scale up to wanted (at least 1) at which the window fits a usable area.
-int fitting_scale(int wanted, picture_shape shape, window_size usable);
-
-// size brought within smallest and largest, each way; smallest wins where largest is less.
-window_size size_within(window_size size, window_size smallest, window_size largest);
 
 struct rectangle {
     int x, y, width, height;
