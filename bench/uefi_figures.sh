@@ -48,11 +48,13 @@ done
 [ -n "${KEEP_WORK:-}" ] || rm -f "$work/memory.bin"
 [ -n "$note" ] || fail "no running pace note in the PC's memory"
 
-# after_frame: waits until the count moves on; sets host_ns to the host's time then.
+# after_frame: waits until the count moves on, for at most 10 s (a pass is 71 ms); sets host_ns
+# to the host's time then.
 after_frame() {
     read_note "$note"
     local before=$frames
-    until [ "$frames" -ne "$before" ]; do read_note "$note"; done
+    moved_on() { read_note "$note" && [ "$frames" -ne "$before" ]; }
+    wait_until -t 10 -e 0.002 moved_on || fail "no frame for 10 s"
     host_ns=$(date +%s%N)
 }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
