@@ -66,7 +66,8 @@ sleep "$seconds"
 after_frame
 f1=$frames m1=$last_us h1=$host_ns c1=$(cpu_ticks "$qemu")
 
-echo "BOOTX64.EFI: $(stat -c %s "$build/uefi/BOOTX64.EFI") bytes (budget 65,536)"
+# The size and its budget, as the build's size check said them (uefi/check_size.cmake).
+cat "$build/uefi/BOOTX64.EFI.size.txt" || fail "no size check in $build/uefi"
 awk -v first="$first_ms" -v f="$((f1 - f0))" -v m="$((m1 - m0))" -v h="$((h1 - h0))" \
     -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" 'BEGIN {
     want = 71340.6
