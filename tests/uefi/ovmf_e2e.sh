@@ -17,8 +17,8 @@ make_expected_frames "$demo"
 "$end_png" "$work/want/end-on.png" "$work/want/end-off.png"
 # After the keys, "d" held 1.5 s: the press and the repeats from 500 ms, 10.9 a second, give 12
 # steps right, one more if the release is seen a repeat late. A busy host that slows the
-# emulated PC's passes makes fewer (a pass takes only the newest key), never more: from 4 to 14
-# steps, still, is a key that repeated and stopped. (The repeat's timing is table-tested in
+# emulated PC's passes makes fewer (a pass takes only the newest key; two busy cores beside two
+# CPU hogs gave 3), never more: from 2 to 14 steps, still, is a key that repeated and stopped. (The repeat's timing is table-tested in
 # tests/uefi/stroke_keys_test.cpp.) The desktop build's frames for 1 to 24 more "d" presses.
 {
     for i in "${!keys[@]}"; do echo "$((200 * i + 100)) key ${keys[$i]}"; done
@@ -44,7 +44,7 @@ monitor "sendkey d 1500"
 previous=""
 held_still() {
     local now="" n
-    for n in $(seq 4 14); do dump_shows "$work/want/held$n.png" && now=$n && break; done
+    for n in $(seq 2 14); do dump_shows "$work/want/held$n.png" && now=$n && break; done
     [ -n "$now" ] && [ "$now" = "$previous" ] && steps=$now && return 0
     previous=$now
     return 1
@@ -55,7 +55,7 @@ steps_shown() {
     echo "not 1 to 24 steps"
 }
 wait_until -t 60 -e 0.3 held_still ||
-    fail "d held 1.5 s did not move the sprite 4 to 14 steps, but $(steps_shown)"
+    fail "d held 1.5 s did not move the sprite 2 to 14 steps, but $(steps_shown)"
 echo "ovmf e2e: d held 1.5 s moves the sprite $steps steps, as a PC keyboard's repeat does"
 
 monitor "sendkey b"
