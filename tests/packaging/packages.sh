@@ -60,7 +60,8 @@ for library in libsdl2 libpng16 libgif libx11 libc6; do
 done
 dpkg-deb -c "$deb" >"$work/contents.txt" || fail "dpkg-deb cannot read the package"
 grep -q ' ./usr/bin/demo$' "$work/contents.txt" || fail "the package holds no usr/bin/demo"
-findings=$(lintian "$deb" 2>/dev/null) || fail "lintian failed: $findings"
+# In the work folder: lintian leaves a database file (mldbm-elf-*) in its TMPDIR now and then.
+findings=$(TMPDIR=$work lintian "$deb" 2>/dev/null) || fail "lintian failed: $findings"
 [ -z "$findings" ] || fail "lintian: $findings"
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
