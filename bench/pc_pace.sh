@@ -13,6 +13,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tests/harness.sh"
+source "$top/tests/dos/bochs_machine.sh"
 dos=$(realpath "${1:-$top/build/dos}")
 start_work "pc pace"
 frame_ms=14.2681 # 449 lines of 800 dots at 25.175 MHz
@@ -83,18 +84,7 @@ qemu_figures() {
 run_bochs() {
     local at="$work/bochs-$1" i
     cp "$dos/pace.img" "$at.img"
-    cat >"$at.rc" <<CONF
-megs: 16
-romimage: file=/usr/share/bochs/BIOS-bochs-latest
-vgaromimage: file=/usr/share/vgabios/vgabios.bin
-floppya: 1_44="$at.img", status=inserted
-boot: floppy
-cpu: ips=$1
-clock: sync=slowdown
-display_library: x
-mouse: enabled=0
-log: $at.log
-CONF
+    bochs_conf "$at.img" "$1" "$at.log" >"$at.rc"
     mkfifo "$at.debugger"
     bochs -q -f "$at.rc" <"$at.debugger" >"$at.out" 2>&1 &
     local pid=$!

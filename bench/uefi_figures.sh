@@ -19,7 +19,9 @@ started=$(date +%s%N)
 start_ovmf "$build/demo-usb.img" usb
 wait_for_dump "$work/want/0.png" 120 || fail "OVMF never showed the first frame: $diff"
 first_ms=$((($(date +%s%N) - started) / 1000000))
-qemu=$(pgrep -P "$qemu_pid" qemu-system-x86) || fail "no QEMU under $qemu_pid"
+# QEMU runs under timeout; its process, found through /proc (no procps on a bare machine).
+children=$(cat "/proc/$qemu_pid/task/$qemu_pid/children" 2>/dev/null || true) qemu=${children%% *}
+[[ "$(cat "/proc/${qemu:-0}/comm" 2>/dev/null)" == qemu-system-x86* ]] || fail "no QEMU under $qemu_pid"
 
 # The note's tag is in the PC's memory twice or more (the file as the firmware read it, the
 # image it runs): the one whose frame count is not 0 is the running one.
@@ -48,11 +50,13 @@ done
 [ -n "${KEEP_WORK:-}" ] || rm -f "$work/memory.bin"
 [ -n "$note" ] || fail "no running pace note in the PC's memory"
 
-# after_frame: waits until the count moves on; sets host_ns to the host's time then.
+# after_frame: waits until the count moves on, for at most 10 s (a pass is 71 ms); sets host_ns
+# to the host's time then.
 after_frame() {
     read_note "$note"
     local before=$frames
-    until [ "$frames" -ne "$before" ]; do read_note "$note"; done
+    moved_on() { read_note "$note" && [ "$frames" -ne "$before" ]; }
+    wait_until -t 10 -e 0.002 moved_on || fail "no frame for 10 s"
     host_ns=$(date +%s%N)
 }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -62,7 +66,8 @@ sleep "$seconds"
 after_frame
 f1=$frames m1=$last_us h1=$host_ns c1=$(cpu_ticks "$qemu")
 
-echo "BOOTX64.EFI: $(stat -c %s "$build/uefi/BOOTX64.EFI") bytes (budget 65,536)"
+# The size and its budget, as the build's size check said them (uefi/check_size.cmake).
+cat "$build/uefi/BOOTX64.EFI.size.txt" || fail "no size check in $build/uefi"
 awk -v first="$first_ms" -v f="$((f1 - f0))" -v m="$((m1 - m0))" -v h="$((h1 - h0))" \
     -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" 'BEGIN {
     want = 71340.6

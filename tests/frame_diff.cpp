@@ -44,11 +44,7 @@ int compare_dump(const rgb_image& a, const indexed_image& b, const std::vector<r
             const uint8_t* got =
                 &a.rgb[(static_cast<size_t>(y) * sy * a.width + static_cast<size_t>(x) * sx) * 3];
             const rgb6& want = b.colors[b.pixels[static_cast<size_t>(y) * b.width + x]];
-            if (got[0] >> 2 != want.r || got[1] >> 2 != want.g || got[2] >> 2 != want.b) {
-                printf("first difference at (%d, %d): %02X %02X %02X and %02X %02X %02X\n", x, y,
-                       got[0] >> 2, got[1] >> 2, got[2] >> 2, want.r, want.g, want.b);
-                return 1;
-            }
+            if (!compare_dump_pixel(got, want, x, y)) return 1;
         }
     }
     return 0;

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "machine/virtual/vga.h"
+
 struct rgb_image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -22,4 +24,14 @@ inline bool read_ppm(const char* path, rgb_image& image) {
     const bool whole = ok && fread(image.rgb.data(), 1, image.rgb.size(), f) == image.rgb.size();
     fclose(f);
     return whole;
+}
+
+// True when a dump's pixel (got, 8 bits a channel) shows want, compared as 6-bit DAC values,
+// since emulators widen them to 8 bits in different ways; otherwise says where, at the
+// picture's (x, y), on a line of its own.
+inline bool compare_dump_pixel(const uint8_t* got, const rgb6& want, int x, int y) {
+    if (got[0] >> 2 == want.r && got[1] >> 2 == want.g && got[2] >> 2 == want.b) return true;
+    printf("first difference at (%d, %d): %02X %02X %02X and %02X %02X %02X\n", x, y, got[0] >> 2,
+           got[1] >> 2, got[2] >> 2, want.r, want.g, want.b);
+    return false;
 }

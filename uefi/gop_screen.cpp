@@ -1,8 +1,8 @@
 #include "uefi/gop_screen.h"
 
-#include "desktop/window/geometry.h"
-#include "desktop/window/scale.h"
 #include "machine/virtual/front/pixels.h"
+#include "machine/virtual/front/placement.h"
+#include "machine/virtual/front/scale.h"
 
 gop_screen::gop_screen() {
     EFI_GUID guid = EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID;

@@ -10,10 +10,11 @@
 // The footer names the version, VERSION_FILE's line (cmake/version.cmake).
 //   node web/make_site.mjs NAME page.html NAME.js NAME.wasm SITE ONE_FILE KEYS VERSION_FILE
 import { createRequire } from "node:module";
-import { mkdirSync, readFileSync, renameSync, writeFileSync, rmSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { createHash } from "node:crypto";
 import { dirname, join } from "node:path";
 import { deflateSync } from "node:zlib";
+import { writeWhole } from "../tools/write_whole.mjs";
 
 const [name, template, script, module, site, oneFile, keysFile, versionFile] = process.argv.slice(2);
 if (!versionFile) {
@@ -43,17 +44,6 @@ try {
 } catch {
   console.error(`make_site: no terser at ${terser}: install node-terser (apt-get install node-terser) or set TERSER`);
   process.exit(1);
-}
-
-function writeWhole(path, data) {
-  const temporary = `${path}.${process.pid}.tmp`;
-  try {
-    writeFileSync(temporary, data);
-    renameSync(temporary, path);
-  } catch (e) {
-    rmSync(temporary, { force: true });
-    throw e;
-  }
 }
 
 // Function expressions that use neither this nor arguments become arrows (none is called with

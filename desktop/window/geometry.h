@@ -1,22 +1,11 @@
-// Where the picture goes in the window, as plain arithmetic on sizes (no SDL), so a table of
-// window sizes can test it.
+// The window's own sizes, as plain arithmetic (no SDL), so a table of screens can test them;
+// where the picture goes inside a window is the kit's (machine/virtual/front/placement.h).
 #pragma once
 
+#include "machine/virtual/front/placement.h"
 #include "machine/virtual/vga.h"
 
-// The picture's shape: mode 13h's 320 x 200 shown 4:3 (pixels 1.2 times as tall as wide, as on
-// a monitor of the time) or 16:10 (square pixels).
-struct picture_shape {
-    int width, height;
-};
-constexpr picture_shape shape_of(bool aspect) {
-    return aspect ? picture_shape{4, 3} : picture_shape{16, 10};
-}
-
 // The window's size at a whole scale: 320 wide times scale, and tall as the shape makes it.
-struct window_size {
-    int width, height;
-};
 constexpr int picture_columns = vga::graphics_width;  // mode 13h's, which scale multiplies
 window_size window_size_at(int scale, picture_shape shape);
 
@@ -25,20 +14,3 @@ int fitting_scale(int wanted, picture_shape shape, window_size usable);
 
 // size brought within smallest and largest, each way; smallest wins where largest is less.
 window_size size_within(window_size size, window_size smallest, window_size largest);
-
-struct rectangle {
-    int x, y, width, height;
-};
-
-// How an image of image_width x image_height is shown in a window of that size: the largest
-// rectangle of the shape that fits, centred (at least 1 x 1), and the whole factors it is first
-// scaled by with nearest pixels, across and down, so that one smooth scale down to the
-// rectangle keeps pixels crisp and rows even (at 3x in 4:3: 3 across, exactly; 4 down, then
-// 800 rows to 720). The factors are kept within textures of max_texture pixels a side.
-struct picture_placement {
-    rectangle to;
-    int prescale_x, prescale_y;
-};
-constexpr int max_texture = 8192;
-picture_placement place_picture(window_size window, picture_shape shape, int image_width,
-                                int image_height);

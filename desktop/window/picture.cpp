@@ -1,8 +1,8 @@
 #include "desktop/window/picture.h"
 
-#include "desktop/window/geometry.h"
-#include "desktop/window/scale.h"
 #include "machine/virtual/front/pixels.h"
+#include "machine/virtual/front/placement.h"
+#include "machine/virtual/front/scale.h"
 
 void window_picture::present(const indexed_image& image, bool aspect) {
     // SDL's ARGB8888 is B, G, R, A in memory on the little-endian hosts the program runs on.

@@ -1,5 +1,5 @@
 // The picture in the window: what the display shows, in its palette's colours, scaled to the
-// window's rectangle for it (scale.h) and letterboxed in black.
+// window's rectangle for it (the kit's front/scale.h) and letterboxed in black.
 #pragma once
 
 #include <stdint.h>

@@ -1,27 +1,33 @@
-# Sourced by the Bochs tests, after tests/harness.sh: Bochs with its own BIOS (rombios) and the
-# LGPL VGA BIOS, booted from a floppy image in its X window on an Xvfb of the test's own;
-# dumping its display, waiting for an expected picture (compared by $frame_diff) and typing keys.
+# Sourced by the Bochs tests and bench/pc_pace.sh, after tests/harness.sh: Bochs with its own
+# BIOS (rombios) and the LGPL VGA BIOS, booted from a floppy image in its X window on an Xvfb of
+# the test's own; dumping its display, waiting for an expected picture (compared by $frame_diff)
+# and typing keys.
+
+# bochs_conf IMAGE IPS LOG: the configuration, on standard output, of Bochs booted from the
+# floppy IMAGE at IPS instructions a second of machine time, never ahead of real time
+# (slowdown): a key held for a moment on a busy host is held no longer in the machine, so it
+# never repeats. The X window's own key repeat is off too. A panic ends Bochs.
+bochs_conf() {
+    cat <<CONF
+megs: 16
+romimage: file=/usr/share/bochs/BIOS-bochs-latest
+vgaromimage: file=/usr/share/vgabios/vgabios.bin
+floppya: 1_44="$1", status=inserted
+boot: floppy
+cpu: ips=$2
+clock: sync=slowdown
+display_library: x, options="nokeyrepeat"
+mouse: enabled=0
+log: $3
+panic: action=fatal
+CONF
+}
 
 # start_bochs IMAGE: Bochs from a copy of the image (Bochs may write to its floppy), byte for
 # byte the given one. Sets bochs_pid and wid, its window.
 start_bochs() {
     cp "$1" "$work/floppy.img"
-    # 10 M instructions a second of machine time, never ahead of real time (slowdown): a key
-    # held for a moment on a busy host is held no longer in the machine, so it never repeats.
-    # The X window's own key repeat is off too.
-    cat >"$work/bochsrc" <<CONF
-megs: 16
-romimage: file=/usr/share/bochs/BIOS-bochs-latest
-vgaromimage: file=/usr/share/vgabios/vgabios.bin
-floppya: 1_44="$work/floppy.img", status=inserted
-boot: floppy
-cpu: ips=10000000
-clock: sync=slowdown
-display_library: x, options="nokeyrepeat"
-mouse: enabled=0
-log: $work/bochs.log
-panic: action=fatal
-CONF
+    bochs_conf "$work/floppy.img" 10000000 "$work/bochs.log" >"$work/bochsrc"
     # Debian's Bochs has its debugger built in, which stops before the first instruction: its
     # one command, c, runs the machine.
     echo c >"$work/debugger.rc"

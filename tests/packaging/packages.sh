@@ -23,7 +23,11 @@ downloads=$work/downloads
 (cd "$downloads" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check out"
 # The UEFI build's files, where it made them.
 uefi=()
-[ -f "$build/uefi/BOOTX64.EFI" ] && uefi=(BOOTX64.EFI demo-usb.img)
+if [ -f "$build/uefi/BOOTX64.EFI" ]; then
+    uefi=(BOOTX64.EFI demo-usb.img)
+else
+    left_out "BOOTX64.EFI and demo-usb.img (no UEFI build)"
+fi
 for f in DEMO.ZIP demo.img demo.html "${uefi[@]}"; do
     grep -q "  $f\$" "$downloads/SHA256SUMS" || fail "SHA256SUMS leaves $f out"
 done
@@ -60,8 +64,8 @@ for library in libsdl2 libpng16 libgif libx11 libc6; do
 done
 dpkg-deb -c "$deb" >"$work/contents.txt" || fail "dpkg-deb cannot read the package"
 grep -q ' ./usr/bin/demo$' "$work/contents.txt" || fail "the package holds no usr/bin/demo"
-# In the work folder: lintian leaves a database file (mldbm-elf-*) in its TMPDIR now and then.
-findings=$(TMPDIR=$work lintian "$deb" 2>/dev/null) || fail "lintian failed: $findings"
+# lintian leaves a folder of its own in TMPDIR each run: the work folder takes it.
+findings=$(TMPDIR="$work" lintian "$deb" 2>/dev/null) || fail "lintian failed: $findings"
 [ -z "$findings" ] || fail "lintian: $findings"
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"

@@ -1,15 +1,15 @@
 // placed_diff A.ppm B.png: A is a dump of the firmware's screen while the UEFI front-end showed
-// B, 4:3 in the screen's middle, scaled as the window scales (desktop/window/); exit 0 when A
-// has B's colour (as 6-bit DAC values) at every pixel where the scale took one of B's pixels
-// whole, and that is most of B's rows and columns; otherwise says where they first differ and
-// exits 1. Exit 2: a file that is not a whole image (yet), or arguments that make no sense.
+// B, 4:3 in the screen's middle, placed and scaled by the kit (machine/virtual/front/); exit 0
+// when A has B's colour (as 6-bit DAC values) at every pixel where the scale took one of B's
+// pixels whole, and that is most of B's rows and columns; otherwise says where they first differ
+// and exits 1. Exit 2: a file that is not a whole image (yet), or arguments that make no sense.
 #include <stdio.h>
 
 #include <vector>
 
 #include "desktop/files/png_file.h"
-#include "desktop/window/geometry.h"
-#include "desktop/window/scale.h"
+#include "machine/virtual/front/placement.h"
+#include "machine/virtual/front/scale.h"
 #include "machine/virtual/picture.h"
 #include "tests/ppm_file.h"
 
@@ -65,11 +65,7 @@ int main(int argc, char** argv) {
                                          static_cast<size_t>(place.to.x + sx)) *
                                         3];
             const rgb6& want = b.colors[b.pixels[static_cast<size_t>(y) * b.width + x]];
-            if (got[0] >> 2 != want.r || got[1] >> 2 != want.g || got[2] >> 2 != want.b) {
-                printf("first difference at (%d, %d): %02X %02X %02X and %02X %02X %02X\n", x, y,
-                       got[0] >> 2, got[1] >> 2, got[2] >> 2, want.r, want.g, want.b);
-                return 1;
-            }
+            if (!compare_dump_pixel(got, want, x, y)) return 1;
         }
     }
     return 0;

@@ -1,6 +1,5 @@
 // What the picture scripts share: SVG text made of elements, colours of a shot's palette, and
-// a file written under a temporary name and renamed when whole.
-import { renameSync, rmSync, writeFileSync } from "node:fs";
+// a file written under a temporary name and renamed when whole (tools/write_whole.mjs).
 
 export const escapeXml = text => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;")
   .replace(/>/g, "&gt;").replace(/"/g, "&quot;");
@@ -45,16 +44,7 @@ export function pixelRuns(shot, { x0, y0, width, height, at = [0, 0], size = 1, 
   return out.join("");
 }
 
-export function writeWhole(path, data) {
-  const temporary = `${path}.${process.pid}.tmp`;
-  try {
-    writeFileSync(temporary, data);
-    renameSync(temporary, path);
-  } catch (e) {
-    rmSync(temporary, { force: true });
-    throw e;
-  }
-}
+export { writeWhole } from "../write_whole.mjs";
 
 // Runs main(args), and says a failure in one line with status 1.
 export async function runScript(name, main) {

@@ -18,7 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/window/geometry.h"
+#include "machine/virtual/front/placement.h"
+#include "machine/virtual/vga.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
-// The picture scaled to the window's rectangle for it, on the CPU: by whole factors with nearest
-// pixels, then smoothly (bilinear) down to the rectangle, so pixels stay crisp and rows even.
-// Done here rather than by the renderer, whose software scaler costs several times as much.
+// The front-end kit's scaling: the picture scaled to the rectangle placement.h gives it, on the
+// CPU: by whole factors with nearest pixels, then smoothly (bilinear) down to the rectangle, so
+// pixels stay crisp and rows even. Done here rather than by SDL's renderer, whose software
+// scaler costs several times as much, and the same on a firmware's screen, which has none.
 #pragma once
 
 #include <stdint.h>
 
 #include <vector>
 
-#include "desktop/window/geometry.h"
+#include "machine/virtual/front/placement.h"
 
 // For each pixel of a line of the rectangle, the two picture pixels it lies between and the
 // second one's weight, 0..256.

@@ -1,6 +1,6 @@
-// The picture scaled to the window on the CPU: crisp across whole factors, even rows, and blends
+// The picture scaled to its rectangle on the CPU: crisp across whole factors, even rows, and blends
 // only at the edges between picture pixels.
-#include "desktop/window/scale.h"
+#include "machine/virtual/front/scale.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(window_scale, steps_for_whole_and_uneven_factors) {
+TEST(front_scale, steps_for_whole_and_uneven_factors) {
     const struct {
         const char* what;
         int shown, picture, prescale;
@@ -41,7 +41,7 @@ TEST(window_scale, steps_for_whole_and_uneven_factors) {
     }
 }
 
-TEST(window_scale, a_two_colour_picture_blends_only_where_the_colours_meet) {
+TEST(front_scale, a_two_colour_picture_blends_only_where_the_colours_meet) {
     // 2 x 2: white, black over black, white; shown at 6 x 7 (3x across, 4x down then 8 to 7).
     const uint32_t white = 0xFFFFFFFF, black = 0xFF000000;
     const uint32_t picture[] = {white, black, black, white};
@@ -68,7 +68,7 @@ uint32_t blend_reference(uint32_t a, uint32_t b, int weight) {
     return out;
 }
 
-TEST(window_scale, every_pixel_as_its_steps_blend_it) {
+TEST(front_scale, every_pixel_as_its_steps_blend_it) {
     // 5 x 4, every pixel its own colour, so a row taken from the wrong picture row shows.
     std::vector<uint32_t> picture(5 * 4);
     for (size_t i = 0; i < picture.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "desktop/window/scale.h"
+#include "machine/virtual/front/scale.h"
 
 #include <algorithm>
 
