@@ -32,42 +32,27 @@ monitor() { echo "$*" >&5; }
 # The keys as QEMU's sendkey names them.
 qkey() { [ "$1" = D ] && echo shift-d || echo "$1"; }
 
-# wait_for_dump WANT.png SECONDS [OR.png]: dumps the screen until it shows WANT (or OR) through
-# the scale; status 1 when the time ran out, the last difference in diff. A dump may be read
-# before QEMU has finished writing it, so a dump that is not whole yet is read again.
+# dump_shows WANT.png [OR.png]: one screen dump shows WANT (or OR) through the scale; the
+# difference in diff when it does not. A dump may be read before QEMU has finished writing it, so
+# a dump that is not whole yet is read again.
 dumps=0
 diff=""
-wait_for_dump() {
-    local want=$1 deadline=$((SECONDS + $2)) or=${3:-} dump status
-    while [ $SECONDS -lt $deadline ]; do
-        dump="$work/dump$((dumps++)).ppm"
-        monitor "screendump $dump"
-        wait_until test -s "$dump" || continue
-        for _ in $(seq 50); do
-            diff=$("$placed_diff" "$dump" "$want" 2>&1) && { rm -f "$dump"; return 0; } || status=$?
-            if [ "$status" -eq 1 ] && [ -n "$or" ] && "$placed_diff" "$dump" "$or" >/dev/null 2>&1; then
-                rm -f "$dump"
-                return 0
-            fi
-            [ "$status" -eq 2 ] || break
-            sleep 0.02
-        done
-        rm -f "$dump"
-        sleep 0.1
-    done
-    return 1
-}
-
-# dump_shows WANT.png: one screen dump shows WANT through the scale.
 dump_shows() {
-    local dump="$work/dump$((dumps++)).ppm" status=2
+    local dump="$work/dump$((dumps++)).ppm" or=${2:-} status=2
     monitor "screendump $dump"
     wait_until test -s "$dump" || return 1
     for _ in $(seq 50); do
-        "$placed_diff" "$dump" "$1" >/dev/null 2>&1 && status=0 || status=$?
+        diff=$("$placed_diff" "$dump" "$1" 2>&1) && status=0 || status=$?
+        if [ "$status" -eq 1 ] && [ -n "$or" ] && "$placed_diff" "$dump" "$or" >/dev/null 2>&1; then
+            status=0
+        fi
         [ "$status" -eq 2 ] || break
         sleep 0.02
     done
     rm -f "$dump"
     return "$status"
 }
+
+# wait_for_dump WANT.png SECONDS [OR.png]: dumps the screen about every 0.1 s until it shows WANT
+# (or OR); status 1 when the time ran out, the last difference in diff.
+wait_for_dump() { wait_until -t "$2" -e 0.1 dump_shows "$1" "${3:-}"; }

@@ -98,7 +98,15 @@ test("hidden, the machine pauses and goes on from there", { timeout: 120000 }, (
   }, hidden);
   await waitFor(page, () => demo.pace.count > 5, null, "a few passes");
   await setHidden(true);
-  await page.waitForTimeout(300);  // the pass under way
+  // The pass under way may still end: paused once the count stands still over two passes.
+  await waitFor(page, () => {
+    const count = demo.pace.count, now = performance.now(), since = window.paceStill;
+    if (!since || since.count !== count) {
+      window.paceStill = { count, at: now };
+      return false;
+    }
+    return now - since.at >= 2 * 71.34;
+  }, null, "the pace standing still while hidden");
   const hiddenAt = await page.evaluate(() => demo.pace.count);
   await page.waitForTimeout(1500);
   assert.equal(await page.evaluate(() => demo.pace.count), hiddenAt, "no pass while hidden");

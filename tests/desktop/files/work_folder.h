@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/read_file.h"
+#include "tests/shell_wait.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -34,18 +35,12 @@ class work_folder {
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
-    // Runs a shell command in the folder, where $D is the demo and $T textkit, and wait_for
-    // COND waits (at most 20 s) until the shell condition holds; when it never does, it says
-    // so, kills the run in $pid and ends the shell with status 98, which no case expects.
-    // Returns the exit status.
+    // Runs a shell command in the folder, where $D is the demo and $T textkit, with the
+    // bounded wait_for COND (tests/shell_wait.h). Returns the exit status.
     int shell(const std::string& command) const {
-        const std::string script =
-            "cd " + dir_.string() +
-            " || exit 99; D=" DEMO_BINARY "; T=" TEXTKIT_BINARY
-            "; wait_for() { n=0; until eval \"$1\"; do n=$((n+1)); [ $n -lt 2000 ] ||"
-            " { echo \"wait_for: never $1\" >&2; [ -z \"${pid:-}\" ] || kill -KILL $pid;"
-            " exit 98; }; sleep 0.01; done; }; " +
-            command;
+        const std::string script = "cd " + dir_.string() +
+                                   " || exit 99; D=" DEMO_BINARY "; T=" TEXTKIT_BINARY "; " +
+                                   shell_wait_for + "; " + command;
         const int raw = system(script.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }

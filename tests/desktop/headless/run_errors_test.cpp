@@ -7,6 +7,7 @@
 
 #include "program_keys.h"  // the demo's
 #include "tests/desktop/headless/run_fixture.h"
+#include "tests/shell_wait.h"
 
 TEST(run_errors, bad_options_and_scripts_run_nothing) {
     const struct {
@@ -109,17 +110,14 @@ TEST(run_errors, a_shot_that_fails_half_way_leaves_no_file) {
 TEST(run_errors, a_stop_signal_ends_the_run_with_128_plus_n_on_a_whole_trace_line) {
     for (const char* signal : {"INT", "TERM"}) {
         // A run of hours of machine time; the signal comes once the trace has begun, within
-        // 20 s, or the run is killed and the shell ends with 98.
+        // 20 s, or the run is killed and the shell ends with 98 (wait_for).
         const run_result r = run("86400000 key b\n",
                                  "--headless --script script.txt --trace trace.txt"
-                                 " 2>run_errors.txt & pid=$!; n=0;"
-                                 " until ls trace.txt.* >/dev/null 2>&1; do"
-                                 " n=$((n+1)); [ $n -lt 2000 ] || { echo 'no trace begun';"
-                                 " kill -KILL $pid; exit 98; }; sleep 0.01; done;"
-                                 " kill -" +
+                                 " 2>run_errors.txt & pid=$!;"
+                                 " wait_for 'ls trace.txt.* >/dev/null 2>&1'; kill -" +
                                      std::string(signal) + " $pid; wait $pid",
                                  // A shell starts a background run with SIGINT ignored.
-                                 "env --default-signal=INT " DEMO_BINARY);
+                                 "env --default-signal=INT " DEMO_BINARY, shell_wait_for);
         EXPECT_EQ(r.status, std::string(signal) == "INT" ? 130 : 143) << signal;
         const std::string trace = slurp(r.dir / "trace.txt");
         ASSERT_FALSE(trace.empty());

@@ -62,8 +62,16 @@ wait_until title_says "recording to $work/run.gif, recording to $work/captures/d
 # Paused: no machine time passes, so the trace stands still, and a key typed is lost.
 xdotool key Pause
 wait_until title_says '^demo - PAUSED, recording' || fail "Pause: $(xdotool getwindowname "$wid")"
-sleep 0.1
-paused_at=$(lines)
+# The trace may still take the pass that was under way: paused once it stands still over 0.1 s,
+# longer than a pass (71 ms).
+trace_still() {
+    local before
+    before=$(lines)
+    sleep 0.1
+    paused_at=$(lines)
+    [ "$paused_at" -eq "$before" ]
+}
+wait_until trace_still || fail "the trace did not stand still after Pause"
 xdotool key d
 sleep 0.5  # the pause's length: the machine would have run seven passes meanwhile
 [ "$(lines)" -eq "$paused_at" ] || fail "the machine ran while paused"
