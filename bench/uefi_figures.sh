@@ -20,9 +20,7 @@ start_ovmf "$build/demo-usb.img" usb
 wait_for_dump "$work/want/0.png" 120 || fail "OVMF never showed the first frame: $diff"
 first_ms=$((($(date +%s%N) - started) / 1000000))
 # QEMU runs under timeout; its process, found through /proc (no procps on a bare machine).
-# The file has no newline, on which read would fail: its first word.
-qemu=$(cat "/proc/$qemu_pid/task/$qemu_pid/children" 2>/dev/null) || qemu=""
-qemu=${qemu%% *}
+children=$(cat "/proc/$qemu_pid/task/$qemu_pid/children" 2>/dev/null || true) qemu=${children%% *}
 [[ "$(cat "/proc/${qemu:-0}/comm" 2>/dev/null)" == qemu-system-x86* ]] || fail "no QEMU under $qemu_pid"
 
 # The note's tag is in the PC's memory twice or more (the file as the firmware read it, the

@@ -35,8 +35,9 @@ if(DEMO_UEFI AND MINGW_CXX)
     # The UEFI application takes this build's fonts; the DOS build puts it on the floppy.
     add_sub_build(uefi_build uefi vga_font)
 elseif(DEMO_UEFI)
-    message(WARNING "x86_64-w64-mingw32-g++ missing: the UEFI application is not built "
-                    "(apt-get install g++-mingw-w64-x86-64 gnu-efi)")
+    # The packages tools/setup installs for it.
+    message(WARNING "x86_64-w64-mingw32-g++ missing: the UEFI application is not built (apt-get "
+                    "install g++-mingw-w64-x86-64-win32 gnu-efi mtools dosfstools fdisk)")
 endif()
 
 if(DEMO_DOS)

@@ -9,6 +9,13 @@ fail() {
     exit 1
 }
 
+# left_out WHAT: says that WHAT is left out for a missing component; under CI=true, where every
+# case must run, that fails the script.
+left_out() {
+    [ "${CI:-}" != true ] || fail "$* left out: CI must run every case"
+    echo "$name: $* left out" >&2
+}
+
 # start_work NAME: sets name and makes $work, a fresh folder under $TMPDIR (or /tmp). On exit the
 # script's background jobs are stopped, newest first (so a program goes before its X server),
 # and the folder is removed; KEEP_WORK=1 keeps it and says where.

@@ -79,7 +79,10 @@ wait "$qemu_pid" || fail "QEMU ended with $? after the restart"
 echo "qemu e2e: b ends with return code 0 and nothing else on the screen; a key restarts the PC"
 
 # The USB disk image: its boot sector is the floppy's, with a partition table after its code.
-[ -n "$usb_disk" ] || exit 0
+if [ -z "$usb_disk" ]; then
+    left_out "demo-usb.img (no UEFI build)"
+    exit 0
+fi
 for kind in usb ide; do
     start_qemu "$usb_disk" "$kind"
     wait_for_frame "$work/want/0.png"

@@ -23,7 +23,11 @@ downloads=$work/downloads
 (cd "$downloads" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check out"
 # The UEFI build's files, where it made them.
 uefi=()
-[ -f "$build/uefi/BOOTX64.EFI" ] && uefi=(BOOTX64.EFI demo-usb.img)
+if [ -f "$build/uefi/BOOTX64.EFI" ]; then
+    uefi=(BOOTX64.EFI demo-usb.img)
+else
+    left_out "BOOTX64.EFI and demo-usb.img (no UEFI build)"
+fi
 for f in DEMO.ZIP demo.img demo.html "${uefi[@]}"; do
     grep -q "  $f\$" "$downloads/SHA256SUMS" || fail "SHA256SUMS leaves $f out"
 done

@@ -26,9 +26,14 @@ TEST(tools, arguments_they_do_not_take_are_refused_before_anything_runs) {
          "run-tests: unknown argument '--frobnicate' (see tools/run-tests --help)\n", ""},
         {"run-tests all", 2, "run-tests: unknown argument 'all' (see tools/run-tests --help)\n",
          ""},
-        // DOSBox with no X display would draw the demo as text on the terminal.
+        // DOSBox with no X display would draw the demo as text on the terminal, QEMU says
+        // several lines of its own.
         {"run-demo --dos", 2,
          "run-demo: --dos needs a display for DOSBox's window, and DISPLAY is not set\n", ""},
+        {"run-demo --boot", 2,
+         "run-demo: --boot needs a display for QEMU's window, and DISPLAY is not set\n", ""},
+        {"run-demo --uefi", 2,
+         "run-demo: --uefi needs a display for QEMU's window, and DISPLAY is not set\n", ""},
     };
     for (const auto& c : cases) {
         work_folder work;

@@ -16,9 +16,11 @@ start_work "ovmf e2e"
 make_expected_frames "$demo"
 "$end_png" "$work/want/end-on.png" "$work/want/end-off.png"
 # After the keys, "d" held 1.5 s: the press and the repeats from 500 ms, 10.9 a second, give 12
-# steps right, one more if the release is seen a repeat late. A busy host that slows the
-# emulated PC's passes makes fewer (a pass takes only the newest key), never more: from 4 to 14
-# steps, still, is a key that repeated and stopped. (The repeat's timing is table-tested in
+# steps right, one more if the release is seen a repeat late (12-13 here on an idle machine). A
+# busy host that slows the emulated PC's passes makes fewer (a pass takes only the newest key),
+# never more: 5, 5 and 3 steps on two cores beside a CPU hog. So the count proves only that the
+# key repeated and stopped: the press alone is one step, every further one is a repeat, and a
+# key that never stopped would pass 14. (The repeat's timing is table-tested in
 # tests/uefi/stroke_keys_test.cpp.) The desktop build's frames for 1 to 24 more "d" presses.
 {
     for i in "${!keys[@]}"; do echo "$((200 * i + 100)) key ${keys[$i]}"; done
@@ -44,7 +46,7 @@ monitor "sendkey d 1500"
 previous=""
 held_still() {
     local now="" n
-    for n in $(seq 4 14); do dump_shows "$work/want/held$n.png" && now=$n && break; done
+    for n in $(seq 2 14); do dump_shows "$work/want/held$n.png" && now=$n && break; done
     [ -n "$now" ] && [ "$now" = "$previous" ] && steps=$now && return 0
     previous=$now
     return 1
@@ -55,7 +57,7 @@ steps_shown() {
     echo "not 1 to 24 steps"
 }
 wait_until -t 60 -e 0.3 held_still ||
-    fail "d held 1.5 s did not move the sprite 4 to 14 steps, but $(steps_shown)"
+    fail "d held 1.5 s did not move the sprite 2 to 14 steps, but $(steps_shown)"
 echo "ovmf e2e: d held 1.5 s moves the sprite $steps steps, as a PC keyboard's repeat does"
 
 monitor "sendkey b"
