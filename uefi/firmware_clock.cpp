@@ -1,5 +1,6 @@
 #include "uefi/firmware_clock.h"
 
+#include "machine/virtual/front/real_time.h"
 #include "uefi/acpi_timer.h"
 
 namespace {
@@ -63,10 +64,11 @@ ticks firmware_clock::now() const {
 }
 
 void firmware_clock::sleep(ticks span, EFI_EVENT wake) {
-    if (span <= 0) return;
-    if (span > timer_slack) {
-        // In 100 ns units; the caller looks at the time again and sleeps on for the rest.
-        const uint64_t units = static_cast<uint64_t>((span - timer_slack) * 10 / ticks_per_us);
+    // Grain 1: the timer counts in 100 ns, so its wait is the span less the slack, unrounded.
+    const sleep_plan plan = plan_sleep(span, 1, timer_slack);
+    if (plan.coarse > 0) {
+        // The caller looks at the time again and sleeps on for the rest.
+        const uint64_t units = static_cast<uint64_t>(plan.coarse * 10 / ticks_per_us);
         boot_services().SetTimer(timer_, TimerRelative, units ? units : 1);
         EFI_EVENT events[2] = {timer_, wake};
         UINTN which = 0;
@@ -74,5 +76,5 @@ void firmware_clock::sleep(ticks span, EFI_EVENT wake) {
         boot_services().SetTimer(timer_, TimerCancel, 0);
         return;
     }
-    boot_services().Stall(static_cast<UINTN>(span / ticks_per_us));
+    if (plan.rest > 0) boot_services().Stall(static_cast<UINTN>(plan.rest / ticks_per_us));
 }

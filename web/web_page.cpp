@@ -114,10 +114,12 @@ class page : public real_time_front_end {
         machine_ = due_;
     }
 
-    ticks real_now() const {
-        return power_on + static_cast<ticks>((emscripten_get_now() - epoch_) * ticks_per_ms) -
-               paused_;
+    // The page's clock since power-on, and machine time by it, which stands still while the
+    // page is hidden. Out of line: a double's conversion to ticks is long in WebAssembly.
+    [[gnu::noinline]] ticks host_now() const {
+        return power_on + static_cast<ticks>((emscripten_get_now() - epoch_) * ticks_per_ms);
     }
+    ticks real_now() const { return clock_.at(host_now()); }
 
     // Sleeps until machine time due comes on the page's clock. A wait that ends shortly before
     // a retrace sleeps on to the retrace's start, where the program, which polls for it next,
@@ -135,12 +137,16 @@ class page : public real_time_front_end {
         }
         // Hidden, the machine pauses until the page is shown, and goes on from there.
         if (page_hidden()) {
-            const double hidden_at = emscripten_get_now();
+            clock_.pause(host_now());
             wait_until_shown();
-            paused_ += static_cast<ticks>((emscripten_get_now() - hidden_at) * ticks_per_ms);
+            clock_.resume(host_now());
         }
-        const ticks late = real_now() - wake;
-        if (late > longest_late) paused_ += late;
+        // A wait that ended that late counts as a pause from where it was due.
+        const ticks host = host_now(), late = clock_.at(host) - wake;
+        if (late > longest_late) {
+            clock_.pause(host - late);
+            clock_.resume(host);
+        }
     }
 
     void take_events() override {
@@ -176,7 +182,7 @@ class page : public real_time_front_end {
     }
 
     double epoch_;                // performance.now() at power-on, ms
-    ticks paused_ = 0;            // real time the machine did not run (the page was hidden)
+    machine_clock clock_;         // paused while the page is hidden or its timer is far late
     ticks machine_ = power_on;    // machine time: where the last wait ended
     ticks due_ = power_on;        // where the wait in progress ends
     changed_picture shown_;       // the picture handed last, its buffer reused

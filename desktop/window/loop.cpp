@@ -89,8 +89,8 @@ class window : public real_time_front_end {
             return;
         }
         const sleep_plan plan = plan_sleep(wake);
-        if (plan.whole_ms > 0) {
-            wait_for_events(plan.whole_ms * ticks_per_ms);
+        if (plan.coarse > 0) {
+            wait_for_events(plan.coarse);
         } else if (plan.rest > 0) {
             const timespec rest = {0, static_cast<long>(plan.rest * 1000 / ticks_per_us)};
             nanosleep(&rest, nullptr);

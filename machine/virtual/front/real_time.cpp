@@ -7,21 +7,10 @@ ticks time_to_sleep(const keyboard& keys, ticks now, ticks t) {
     return (repeat && *repeat < t ? *repeat : t) - now;
 }
 
-sleep_plan plan_sleep(ticks wake) {
+sleep_plan plan_sleep(ticks wake, ticks grain, ticks slack) {
     if (wake <= 0) return {0, 0};
-    return {static_cast<int>(wake / ticks_per_ms), wake % ticks_per_ms};
-}
-
-void machine_clock::pause(ticks host) {
-    if (paused_) return;
-    paused_ = true;
-    paused_at_ = host;
-}
-
-void machine_clock::resume(ticks host) {
-    if (!paused_) return;
-    paused_for_ += host - paused_at_;
-    paused_ = false;
+    const ticks coarse = wake > slack ? (wake - slack) / grain * grain : 0;
+    return {coarse, wake - coarse};
 }
 
 void real_time_front_end::run_until(ticks t) {

@@ -13,13 +13,14 @@
 // keyboard's next repeat is due if that comes first. Zero or less: nothing to sleep.
 ticks time_to_sleep(const keyboard& keys, ticks now, ticks t);
 
-// A sleep of wake ticks as a host does it without waking late: whole milliseconds rounded down
-// in its event wait (which counts in milliseconds), then the rest, under one, precisely.
+// A sleep of wake ticks as a host does it without waking late: a coarse wait in whole grains
+// rounded down (a millisecond, for an event wait that counts in them), short of what that wait
+// may be late by (slack), then the rest precisely; with no whole grain to wait, the rest alone.
 struct sleep_plan {
-    int whole_ms;
+    ticks coarse;
     ticks rest;
 };
-sleep_plan plan_sleep(ticks wake);
+sleep_plan plan_sleep(ticks wake, ticks grain = ticks_per_ms, ticks slack = 0);
 
 constexpr ticks ticks_from_ns(int64_t ns) {
     return ns / 1000 * ticks_per_us + ns % 1000 * ticks_per_us / 1000;
@@ -31,8 +32,16 @@ class machine_clock {
   public:
     ticks at(ticks host) const { return (paused_ ? paused_at_ : host) - paused_for_; }
     bool paused() const { return paused_; }
-    void pause(ticks host);
-    void resume(ticks host);
+    void pause(ticks host) {
+        if (paused_) return;
+        paused_ = true;
+        paused_at_ = host;
+    }
+    void resume(ticks host) {
+        if (!paused_) return;
+        paused_for_ += host - paused_at_;
+        paused_ = false;
+    }
 
   private:
     bool paused_ = false;

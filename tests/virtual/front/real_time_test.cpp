@@ -8,24 +8,32 @@
 
 namespace {
 
-TEST(real_time, a_sleep_is_whole_milliseconds_rounded_down_then_the_rest) {
+// By default in whole milliseconds; with a slack, the coarse wait stops that much short.
+TEST(real_time, a_sleep_is_whole_grains_rounded_down_short_of_the_slack_then_the_rest) {
+    constexpr ticks ms = ticks_per_ms, slack = 12 * ticks_per_ms;
     const struct {
-        ticks wake;
-        int whole_ms;
-        ticks rest;
+        ticks wake, grain, slack;
+        ticks coarse, rest;
     } cases[] = {
-        {65'535 * ticks_per_us, 65, 535 * ticks_per_us},
-        {ticks_per_ms, 1, 0},
-        {ticks_per_ms - 1, 0, ticks_per_ms - 1},
-        {1, 0, 1},
-        {0, 0, 0},
-        {-5 * ticks_per_ms, 0, 0},
+        {65'535 * ticks_per_us, ms, 0, 65 * ms, 535 * ticks_per_us},
+        {ms, ms, 0, ms, 0},
+        {ms - 1, ms, 0, 0, ms - 1},
+        {1, ms, 0, 0, 1},
+        {0, ms, 0, 0, 0},
+        {-5 * ms, ms, 0, 0, 0},
+        {65'535 * ticks_per_us, 1, slack, 65'535 * ticks_per_us - slack, slack},
+        {slack + 1, 1, slack, 1, slack},
+        {slack, 1, slack, 0, slack},
+        {5 * ms, 1, slack, 0, 5 * ms},
+        {20 * ms + 7, ms, slack, 8 * ms, 12 * ms + 7},
+        {-1, 1, slack, 0, 0},
     };
     for (const auto& c : cases) {
-        const sleep_plan plan = plan_sleep(c.wake);
-        EXPECT_EQ(plan.whole_ms, c.whole_ms) << c.wake;
-        EXPECT_EQ(plan.rest, c.rest) << c.wake;
+        const sleep_plan plan = plan_sleep(c.wake, c.grain, c.slack);
+        EXPECT_EQ(plan.coarse, c.coarse) << c.wake << " " << c.grain << " " << c.slack;
+        EXPECT_EQ(plan.rest, c.rest) << c.wake << " " << c.grain << " " << c.slack;
     }
+    EXPECT_EQ(plan_sleep(3 * ms + 5).coarse, 3 * ms);  // a millisecond's grain, no slack
 }
 
 TEST(real_time, the_machines_clock_stands_still_while_paused) {
