@@ -53,6 +53,24 @@ dump_shows() {
     return "$status"
 }
 
+# dump_which PREFIX FIRST LAST: one screen dump, and which of PREFIX{FIRST..LAST}.png it shows
+# through the scale, in shown (empty when none of them).
+dump_which() {
+    local dump="$work/dump$((dumps++)).ppm" n status=1
+    shown=""
+    monitor "screendump $dump"
+    wait_until test -s "$dump" || return 1
+    for n in $(seq "$2" "$3"); do
+        for _ in $(seq 50); do
+            "$placed_diff" "$dump" "$1$n.png" >/dev/null 2>&1 && status=0 || status=$?
+            [ "$status" -eq 2 ] || break
+            sleep 0.02
+        done
+        [ "$status" -eq 0 ] && shown=$n && break
+    done
+    rm -f "$dump"
+}
+
 # wait_for_dump WANT.png SECONDS [OR.png]: dumps the screen about every 0.1 s until it shows WANT
 # (or OR); status 1 when the time ran out, the last difference in diff.
 wait_for_dump() { wait_until -t "$2" -e 0.1 dump_shows "$1" "${3:-}"; }

@@ -2,7 +2,7 @@
 # build/demo-usb.img on a UEFI PC: QEMU (TCG) with OVMF, booted from the image as a USB stick,
 # starts EFI/BOOT/BOOTX64.EFI. The same keys must give the same frames as the desktop build,
 # sampled through the 4:3 scale on the firmware's screen (the keys through a USB keyboard);
-# "d" held 1.5 s must repeat as on a PC and stop; "b" must leave the text screen with
+# "d" held 4 s must repeat as on a PC and stop; "b" must leave the text screen with
 # the return code and "Press a key to return to the firmware.", and a key must then return to
 # the firmware, whose boot manager goes on. As a SATA or virtio disk the image starts it too.
 #   ovmf_e2e.sh demo-usb.img build/demo placed_diff end_screen_png
@@ -15,16 +15,17 @@ start_work "ovmf e2e"
 
 make_expected_frames "$demo"
 "$end_png" "$work/want/end-on.png" "$work/want/end-off.png"
-# After the keys, "d" held 1.5 s: the press and the repeats from 500 ms, 10.9 a second, give 12
-# steps right, one more if the release is seen a repeat late (12-13 here on an idle machine). A
-# busy host that slows the emulated PC's passes makes fewer (a pass takes only the newest key),
-# never more: 5, 5 and 3 steps on two cores beside a CPU hog. So the count proves only that the
-# key repeated and stopped: the press alone is one step, every further one is a repeat, and a
-# key that never stopped would pass 14. (The repeat's timing is table-tested in
-# tests/uefi/stroke_keys_test.cpp.) The desktop build's frames for 1 to 24 more "d" presses.
+# After the keys, "d" held 4 s: the press and the repeats from 500 ms, 10.9 a second, give about
+# 39 steps right on an idle machine. A busy host that slows the emulated PC's passes makes fewer
+# (a pass takes only the newest key), never more; the hold is long enough that even a pass of
+# over a second gives a repeat. So the count proves only that the key repeated and stopped: the
+# press alone is one step, every further one is a repeat, and a key that never stopped would
+# pass the last frame made here. (The repeat's timing is table-tested in
+# tests/uefi/stroke_keys_test.cpp.) The desktop build's frames for 1 to $most more "d" presses.
+most=80
 {
     for i in "${!keys[@]}"; do echo "$((200 * i + 100)) key ${keys[$i]}"; done
-    for n in $(seq 24); do
+    for n in $(seq "$most"); do
         echo "$((200 * (${#keys[@]} + n) + 100)) key d"
         echo "$((200 * (${#keys[@]} + n) + 250)) shot want/held$n.png"
     done
@@ -41,24 +42,19 @@ for i in "${!keys[@]}"; do
 done
 echo "ovmf e2e: $((${#keys[@]} + 1)) frames match the desktop build"
 
-monitor "sendkey d 1500"
+monitor "sendkey d 4000"
 # Two dumps in a row showing the same count: the repeats have stopped with the firmware's.
 previous=""
 held_still() {
-    local now="" n
-    for n in $(seq 2 14); do dump_shows "$work/want/held$n.png" && now=$n && break; done
-    [ -n "$now" ] && [ "$now" = "$previous" ] && steps=$now && return 0
-    previous=$now
+    dump_which "$work/want/held" 1 "$most" || return 1
+    [ -n "$shown" ] && [ "$shown" = "$previous" ] && steps=$shown && return 0
+    previous=$shown
     return 1
 }
-# Where it went instead, for the failure's line.
-steps_shown() {
-    for n in $(seq 24); do dump_shows "$work/want/held$n.png" && echo "$n steps" && return; done
-    echo "not 1 to 24 steps"
-}
-wait_until -t 60 -e 0.3 held_still ||
-    fail "d held 1.5 s did not move the sprite 2 to 14 steps, but $(steps_shown)"
-echo "ovmf e2e: d held 1.5 s moves the sprite $steps steps, as a PC keyboard's repeat does"
+wait_until -t 90 -e 0.3 held_still ||
+    fail "d held 4 s did not come to rest within 1 to $most steps (last seen: ${shown:-none})"
+[ "$steps" -ge 2 ] || fail "d held 4 s moved the sprite $steps step: the key did not repeat"
+echo "ovmf e2e: d held 4 s moves the sprite $steps steps, as a PC keyboard's repeat does"
 
 monitor "sendkey b"
 wait_for_dump "$work/want/end-on.png" 20 "$work/want/end-off.png" ||
