@@ -24,7 +24,7 @@ std::string value_completion(const std::string& value) {
 std::string bash_completion(const program_facts& p) {
     const std::string function = "_" + p.name + "_complete";
     std::string options, cases;
-    for (const option_spec& o : option_specs) {
+    for (const option_row& o : option_table) {
         options += (options.empty() ? "" : " ") + std::string("--") + o.name;
         if (o.value) {
             cases += "        --" + std::string(o.name) + ")\n            " +

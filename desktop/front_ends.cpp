@@ -4,7 +4,7 @@
 #include "desktop/options.h"
 #include "desktop/window/window.h"
 
-const std::vector<front_end_spec> front_end_specs = {
+const std::vector<front_end_row> front_end_table = {
     {"window", nullptr, "the window", nullptr, "[--scale N] [--trace FILE]",
      "run in a window in real time; closing the window switches the machine off",
      [](const run_request& r) {

@@ -20,8 +20,8 @@ struct run_request {
     const std::string& script_name;  // as messages name it
 };
 
-struct front_end_spec {
-    const char* name;    // the options for it name it (option_spec::front_end)
+struct front_end_row {
+    const char* name;    // the options for it name it (option_row::front_end)
     const char* option;  // the option that chooses it, without "--"; null for the default
     const char* called;  // how messages call it: "the window", "--headless"
     const char* needs;   // an option it cannot run without, or null
@@ -33,4 +33,4 @@ struct front_end_spec {
 
 // The first is the default. Defined with the programs (desktop/front_ends.cpp), where the
 // front-ends' code is linked.
-extern const std::vector<front_end_spec> front_end_specs;
+extern const std::vector<front_end_row> front_end_table;

@@ -45,7 +45,7 @@ std::string entry(const std::string& tag, const std::string& text) {
     return ".TP\n" + tag + "\n" + roff_text(text) + "\n";
 }
 
-std::string option_tag(const option_spec& o) {
+std::string option_tag(const option_row& o) {
     std::string tag = "\\fB\\-\\-" + roff_text(o.name) + "\\fR";
     if (o.value) tag += " \\fI" + roff_text(o.value) + "\\fR";
     return o.name == std::string("help") ? "\\fB\\-h\\fR, " + tag : tag;
@@ -79,8 +79,8 @@ std::string head(const program_facts& p) {
                        "\" \"User Commands\"\n.SH NAME\n" + p.name + " \\- " + roff_text(summary) +
                        "\n.SH SYNOPSIS\n";
     std::string runs;
-    for (const front_end_spec& f : front_end_specs) {
-        page += (&f == &front_end_specs.front() ? "" : ".br\n") + std::string(".B ") + p.name +
+    for (const front_end_row& f : front_end_table) {
+        page += (&f == &front_end_table.front() ? "" : ".br\n") + std::string(".B ") + p.name +
                 "\n" + usage_line(f.usage) + "\n";
         if (f.help) runs += "\n.PP\nWith no options it will " + roff_text(f.help) + ".";
     }
@@ -94,7 +94,7 @@ std::string head(const program_facts& p) {
 
 std::string manual_page(const program_facts& p) {
     std::string page = head(p) + ".SH OPTIONS\n";
-    for (const option_spec& o : option_specs) page += entry(option_tag(o), o.help);
+    for (const option_row& o : option_table) page += entry(option_tag(o), o.help);
     page += ".PP\n" + roff_text(option_values) + "\n.SH SCRIPT EVENTS\nOne a line:\n";
     for (const script_event_kind& e : script_event_kinds) {
         page += entry(

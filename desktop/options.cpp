@@ -12,7 +12,7 @@
 #include "desktop/usage.h"
 #include "machine/virtual/key_words.h"
 
-const std::vector<option_spec> option_specs = {
+const std::vector<option_row> option_table = {
     {"scale", "N", "window",
      "window scale, a whole factor from 1 to 16 (default 3, less if the screen is smaller): "
      "960 x 720 at 3"},
@@ -63,7 +63,7 @@ std::string wrapped(const std::string& text, size_t indent, size_t first_used) {
     return out + line + "\n";
 }
 
-std::string spelled(const option_spec& o) {
+std::string spelled(const option_row& o) {
     std::string s = std::string("--") + o.name;
     if (o.value) s += std::string(" ") + o.value;
     return o.name == std::string("help") ? "-h, " + s : s;
@@ -72,7 +72,7 @@ std::string spelled(const option_spec& o) {
 std::string needs_value(const std::string& option) { return option + " needs a value"; }
 
 // Sets the option's value; an error message, or empty.
-std::string take(const option_spec& o, const char* value, command_line& line) {
+std::string take(const option_row& o, const char* value, command_line& line) {
     const std::string name = std::string("--") + o.name;
     if (o.value && !*value) return needs_value(name);
     if (o.name == std::string("scale")) {
@@ -107,8 +107,8 @@ std::string take(const option_spec& o, const char* value, command_line& line) {
     return "";
 }
 
-const front_end_spec* front_end_named(const char* name) {
-    for (const front_end_spec& f : front_end_specs) {
+const front_end_row* front_end_named(const char* name) {
+    for (const front_end_row& f : front_end_table) {
         if (name == std::string(f.name)) return &f;
     }
     return nullptr;
@@ -116,22 +116,22 @@ const front_end_spec* front_end_named(const char* name) {
 
 // given: the options on the command line, in order.
 std::string checked(const command_line& line, int argc, char** argv,
-                    const std::vector<const option_spec*>& given) {
+                    const std::vector<const option_row*>& given) {
     if (optind < argc) return "unexpected argument " + quoted_word(argv[optind]);
-    const front_end_spec& chosen = *line.front_end;
+    const front_end_row& chosen = *line.front_end;
     const auto is_given = [&](const char* name) {
         return std::ranges::any_of(
-            given, [&](const option_spec* o) { return o->name == std::string(name); });
+            given, [&](const option_row* o) { return o->name == std::string(name); });
     };
     if (chosen.needs && !is_given(chosen.needs)) {
-        const option_spec& needed = *std::find_if(
-            option_specs.begin(), option_specs.end(),
-            [&](const option_spec& o) { return o.name == std::string(chosen.needs); });
+        const option_row& needed =
+            *std::find_if(option_table.begin(), option_table.end(),
+                          [&](const option_row& o) { return o.name == std::string(chosen.needs); });
         return std::string(chosen.called) + " needs --" + needed.name + " " + needed.value;
     }
     // The last option given that is another front-end's.
     for (auto o = given.rbegin(); o != given.rend(); ++o) {
-        const front_end_spec* owner = (*o)->front_end ? front_end_named((*o)->front_end) : nullptr;
+        const front_end_row* owner = (*o)->front_end ? front_end_named((*o)->front_end) : nullptr;
         if (!owner || owner == &chosen) continue;
         const std::string name = std::string("--") + (*o)->name;
         if (owner->option) return name + " runs only with " + owner->called;
@@ -144,13 +144,13 @@ std::string checked(const command_line& line, int argc, char** argv,
 
 command_line parse_command_line(int argc, char** argv) {
     std::vector<option> long_options;
-    long_options.reserve(option_specs.size() + 1);
-    for (const option_spec& o : option_specs) {
+    long_options.reserve(option_table.size() + 1);
+    for (const option_row& o : option_table) {
         long_options.push_back({o.name, o.value ? required_argument : no_argument, nullptr, 0});
     }
     long_options.push_back({nullptr, 0, nullptr, 0});
     command_line line;
-    std::vector<const option_spec*> given;
+    std::vector<const option_row*> given;
     opterr = 0;  // the messages are ours
     optind = 0;  // a fresh scan, also for a second parse in tests
     int index = -1;
@@ -164,10 +164,10 @@ command_line parse_command_line(int argc, char** argv) {
             line.error = "unknown option " +
                          quoted_word(optopt ? std::string("-") + static_cast<char>(optopt) : word);
         } else {
-            const option_spec& o = c == 'h' ? option_specs.back() : option_specs[index];
+            const option_row& o = c == 'h' ? option_table.back() : option_table[index];
             line.error = take(o, optarg ? optarg : "", line);
             given.push_back(&o);
-            for (const front_end_spec& f : front_end_specs) {
+            for (const front_end_row& f : front_end_table) {
                 if (f.option && o.name == std::string(f.option)) line.front_end = &f;
             }
         }
@@ -178,7 +178,7 @@ command_line parse_command_line(int argc, char** argv) {
 }
 
 bool takes_option(const command_line& line, const std::string& name) {
-    for (const option_spec& o : option_specs) {
+    for (const option_row& o : option_table) {
         if (o.name == name) return !o.front_end || o.front_end == std::string(line.front_end->name);
     }
     return false;
@@ -199,14 +199,14 @@ std::string keys_help(const std::vector<program_key>& keys) {
 std::string help_text(const std::string& program, const std::string& about) {
     constexpr size_t column = 19, event_column = 23;
     std::string help;
-    for (const front_end_spec& f : front_end_specs) {
+    for (const front_end_row& f : front_end_table) {
         help += (help.empty() ? "usage: " : "       ") + program + " " + f.usage + "\n";
     }
     help += "\n" + about + "\n\n";
-    for (const front_end_spec& f : front_end_specs) {
+    for (const front_end_row& f : front_end_table) {
         if (!f.option) help += "  (no options)" + wrapped(f.help, column, 14);
     }
-    for (const option_spec& o : option_specs) {
+    for (const option_row& o : option_table) {
         const std::string left = "  " + spelled(o);
         help += left + wrapped(o.help, column, left.size());
     }

@@ -8,18 +8,18 @@
 #include "desktop/front_ends.h"
 #include "desktop/window/window.h"
 
-struct option_spec {
+struct option_row {
     const char* name;       // the long name, without "--"
     const char* value;      // what its value is called in --help; null for an option without one
-    const char* front_end;  // the front-end it is for (front_end_spec::name); null: every one
+    const char* front_end;  // the front-end it is for (front_end_row::name); null: every one
     const char* help;
 };
-extern const std::vector<option_spec> option_specs;  // --help last: -h is its short name
+extern const std::vector<option_row> option_table;  // --help last: -h is its short name
 
 struct command_line {
     bool help = false;
     bool version = false;
-    const front_end_spec* front_end = &front_end_specs.front();  // the one that runs it
+    const front_end_row* front_end = &front_end_table.front();  // the one that runs it
     const char* script = nullptr;
     const char* trace = nullptr;
     window_options window;

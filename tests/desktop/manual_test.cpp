@@ -47,7 +47,7 @@ TEST(manual_page, names_every_option_event_key_file_and_status) {
     EXPECT_EQ(page.rfind(".TH DEMO 1 \"\" \"demo 1.2.3\"", 0), 0u) << page.substr(0, 60);
     EXPECT_TRUE(has(page, "demo \\- the demo\n"));
     EXPECT_TRUE(has(page, ".SH KEYS\n.TP\n\\fBa d\\fR\nmove it\n.TP\n\\fBb\\fR\nthe end\n"));
-    for (const option_spec& o : option_specs) {
+    for (const option_row& o : option_table) {
         EXPECT_TRUE(has(page, "\\fB\\-\\-" + roff_text(o.name) + "\\fR")) << o.name;
     }
     for (const script_event_kind& e : script_event_kinds) {
@@ -62,7 +62,7 @@ TEST(manual_page, names_every_option_event_key_file_and_status) {
 
 TEST(bash_completion, offers_every_option_and_the_key_names) {
     const std::string completion = bash_completion(demo);
-    for (const option_spec& o : option_specs) {
+    for (const option_row& o : option_table) {
         EXPECT_TRUE(has(completion, " --" + std::string(o.name))) << o.name;
     }
     EXPECT_TRUE(has(completion, "key|down|up)"));

@@ -25,7 +25,7 @@ command_line parsed(std::vector<std::string> words) {
 // --help is written from the tables the parsers read: nothing they take is left out.
 TEST(help, names_every_option_event_and_key_name) {
     const std::string help = help_text("demo", "About it.");
-    for (const option_spec& o : option_specs) {
+    for (const option_row& o : option_table) {
         std::string spelled = std::string("--") + o.name;
         if (o.value) spelled += std::string(" ") + o.value;
         EXPECT_NE(help.find(" " + spelled + " "), std::string::npos) << spelled;
@@ -104,5 +104,5 @@ TEST(command_line, chooses_a_front_end_from_the_table) {
         for (const std::string& o : c.taken) EXPECT_TRUE(takes_option(line, o)) << o;
         for (const std::string& o : c.refused) EXPECT_FALSE(takes_option(line, o)) << o;
     }
-    EXPECT_EQ(front_end_specs.front().option, nullptr) << "the first is the default";
+    EXPECT_EQ(front_end_table.front().option, nullptr) << "the first is the default";
 }
