@@ -14,11 +14,13 @@ set -euo pipefail
 build=$(realpath "$1") frame_diff=$(realpath "$2")
 source "$(dirname "$0")/../harness.sh"
 start_work "packages"
-version=$(cat "$build/version/version.txt")
 
 # The downloads, made in the work folder: cpack with the build's configuration.
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/downloads" >cpack.log 2>&1) ||
     fail "cpack failed: $(tail -n 5 "$work/cpack.log")"
+# The version the build names, read after cpack: cpack builds the build first, as the package
+# target does, and a commit made since the build gives it a new version.
+version=$(cat "$build/version/version.txt")
 downloads=$work/downloads
 (cd "$downloads" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check out"
 # The UEFI build's files, where it made them.
