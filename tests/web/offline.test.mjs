@@ -40,7 +40,8 @@ test("after one visit the page starts without a network", { timeout: 120000 }, a
     await waitFor(page, () => demo.presented !== null, null, "the first picture offline");
     const start = await spriteAt(page);
     await page.keyboard.press("d");
-    await waitFor(page, x => demo.indices.findIndex(v => v !== demo.indices[0]) % 320 === x + 1, start.x, "a key offline");
+    // Moved right: by one pixel, or more if a busy browser let the key up late enough to repeat.
+    await waitFor(page, x => demo.indices.findIndex(v => v !== demo.indices[0]) % 320 >= x + 1, start.x, "a key offline");
 
     // A new build: another worker, its own cache, the old one gone.
     const worker = join(site, "sw.js");

@@ -90,8 +90,9 @@ test("the page runs the demo as the desktop build does", { timeout: 180000 }, ()
   assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the picture has the focus again");
   assert.ok(!(await page.isVisible("#end")), "the end's message is gone");
   // And it plays as the first time: the keys again give the same frames.
+  // Down and up in one task, as above: a busy browser cannot hold a key into the repeat.
   for (const [i, key] of keys.slice(0, 3).entries()) {
-    await page.keyboard.press(key === "D" ? "Shift+KeyD" : key);
+    await pressAtOnce(page, key);
     await waitForFrame(page, want[i + 1], `frame ${i + 1} after Restart`);
   }
 
